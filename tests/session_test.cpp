@@ -1,0 +1,64 @@
+// The built program, driven over pipes as a user or a script would drive it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "child.hpp"
+#include "sessions.hpp"
+
+namespace {
+
+using namespace sessions;
+
+const std::string program = MENU_PROGRAM;
+
+class Sessions : public testing::TestWithParam<Session> {};
+
+TEST_P(Sessions, AnswerByteForByte) {
+  const Session& session = GetParam();
+  Child child({program});
+  child.send(session.input);  // may stop short: the program need not read it all
+  const int status = child.finish();
+  EXPECT_EQ(child.output(), session.output);
+  EXPECT_EQ(status, session.status);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Sessions, testing::ValuesIn(all()),
+                         [](const auto& test) { return test.param.name; });
+
+// Each answer is written only once its prompt has arrived, so a prompt held back in a buffer
+// makes the wait run out.
+TEST(Pipes, EveryPromptArrivesBeforeItsAnswerIsRead) {
+  Child child({program});
+  const std::vector<std::pair<std::string, std::string>> steps = {
+      {menu, "2\n"},
+      {ask_push, "7\n"},
+      {pushed + menu, "1\n"},
+      {ask_position, "0\n"},
+      {ask_value, "9\n"},
+      {updated + menu, "3\n"},
+      {popped + menu, "3\n"},
+      {error("StackVector is empty") + menu, "4\n"},
+      {listing("") + menu, "8\n"},
+      {invalid + menu, "5\n"},
+  };
+  for (const auto& [prompt, answer] : steps) {
+    ASSERT_TRUE(child.await(prompt)) << "still waiting for " << prompt << "\nafter\n"
+                                     << child.output();
+    ASSERT_TRUE(child.send(answer));
+  }
+  EXPECT_EQ(child.finish(), 0);
+  EXPECT_TRUE(child.output().ends_with(menu + bye));
+}
+
+TEST(Pipes, InputAfterTheExitChoiceStaysUnread) {
+  // The shell hands the same pipe to cat once the program has ended.
+  Child child({"/bin/sh", "-c", "\"$0\"; exec cat", program});
+  child.send("4\n5\nleft for the next reader\n");
+  EXPECT_EQ(child.finish(), 0);
+  EXPECT_EQ(child.output(), dialogue({listing(""), bye}) + "left for the next reader\n");
+}
+
+}  // namespace
