@@ -1,6 +1,7 @@
 // The built program, driven over pipes as a user or a script would drive it.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
 #include <utility>
 #include <vector>
@@ -59,6 +60,22 @@ TEST(Pipes, InputAfterTheExitChoiceStaysUnread) {
   child.send("4\n5\nleft for the next reader\n");
   EXPECT_EQ(child.finish(), 0);
   EXPECT_EQ(child.output(), dialogue({listing(""), bye}) + "left for the next reader\n");
+}
+
+// Like `program | head -c 100` with endless input: the program must end by itself.
+TEST(Pipes, EndsWhenItsOutputIsClosed) {
+  for (const bool ignore_sigpipe : {false, true}) {
+    SCOPED_TRACE(ignore_sigpipe ? "SIGPIPE ignored" : "SIGPIPE as usual");
+    Child child({program}, ignore_sigpipe);
+    ASSERT_TRUE(child.close_output_after(100));
+    const std::string endless = repeat("4\n", 4096);
+    while (child.send(endless)) {
+    }
+    // Without SIGPIPE the failed write is noticed and the program gives up with status 1.
+    EXPECT_EQ(child.finish(), ignore_sigpipe ? 1 : 128 + SIGPIPE);
+    const std::string expected = dialogue({listing(""), listing("")});
+    EXPECT_EQ(child.output().substr(0, 100), expected.substr(0, 100));
+  }
 }
 
 }  // namespace

@@ -69,8 +69,11 @@ struct Session {
 inline void PrintTo(const Session& session, std::ostream* out) { *out << session.name; }
 
 inline std::vector<Session> all() {
+  using namespace std::string_literals;
   const std::string full = "2 1 2 2 2 3 2 4 2 5 2 6\n";
   const std::string six_pushed = repeat(menu + ask_push + pushed, 6);
+  const std::string huge(200'000, '9');
+  const std::string signs(100'000, '-');
   return {
       {"exit_at_once", "5\n", dialogue({bye}), 0},
       {"push_and_print", "2\n5\n2\n9\n4\n5\n",
@@ -175,6 +178,29 @@ inline std::vector<Session> all() {
        dialogue({ask_push + pushed, invalid, listing("12 "), bye}), 0},
       {"choice_with_trailing_letters", "4x\n5\n", dialogue({listing(""), invalid, bye}), 0},
       {"exit_ignores_the_rest", "5 4 garbage\n", dialogue({bye}), 0},
+      // Hostile input.
+      {"huge_number_as_position", "2 1\n1 " + huge + " 5\n4\n5\n",
+       dialogue({ask_push + pushed, ask_position + ask_value + error("Index out of range"),
+                 listing("1 "), bye}),
+       0},
+      {"huge_number_as_value", "2 " + huge + "\n1 0 -" + huge + "\n4\n5\n",
+       dialogue({ask_push + error("Value out of range"),
+                 ask_position + ask_value + error("Value out of range"), listing(""), bye}),
+       0},
+      {"huge_number_as_choice", huge + "\n4\n5\n", dialogue({invalid, listing(""), bye}), 0},
+      {"huge_run_of_leading_zeros", "2 " + std::string(200'000, '0') + "7\n4\n5\n",
+       dialogue({ask_push + pushed, listing("7 "), bye}), 0},
+      {"huge_run_of_signs", signs + "\n2 " + signs + "\n1 " + signs + "\n4\n5\n",
+       dialogue({invalid, ask_push + error("Not a number"), ask_position + error("Not a number"),
+                 listing(""), bye}),
+       0},
+      {"nul_and_ff_bytes", "\0\xff\n4\n2 \xff\0\n1 \0\n2 7\0\n4\n5\n"s,
+       dialogue({invalid, listing(""), ask_push + error("Not a number"),
+                 ask_position + error("Not a number"), ask_push + pushed, invalid, listing("7 "),
+                 bye}),
+       0},
+      {"twenty_thousand_commands", repeat("2 1\n3\n", 10'000) + "4\n5\n",
+       repeat(menu + ask_push + pushed + menu + popped, 10'000) + dialogue({listing(""), bye}), 0},
   };
 }
 
