@@ -167,7 +167,7 @@ std::string check(std::string_view output, int status) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::istringstream input(std::string(reinterpret_cast<const char*>(data), size));
+  std::istringstream input(std::string(data, data + size));
   std::ostringstream output;
   std::streambuf* const saved_input = std::cin.rdbuf(input.rdbuf());
   std::streambuf* const saved_output = std::cout.rdbuf(output.rdbuf());
@@ -181,8 +181,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::cout.rdbuf(saved_output);
   const std::string transcript = output.str();
   if (const std::string fault = check(transcript, status); !fault.empty()) {
-    std::fprintf(stderr, "dialogue fault: %s (status %d)\n--- output\n%s\n---\n", fault.c_str(),
-                 status, transcript.c_str());
+    static_cast<void>(std::fprintf(stderr, "dialogue fault: %s (status %d)\n--- output\n%s\n---\n",
+                                   fault.c_str(), status, transcript.c_str()));
     std::abort();
   }
   return 0;

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
@@ -39,12 +40,10 @@ Child::Child(const std::vector<std::string>& argv, bool ignore_sigpipe)
   auto to_program = make_pipe();
   auto from_program = make_pipe();
   // execv takes non-const strings but does not change them.
-  std::vector<char*> args;
-  args.reserve(argv.size() + 1);
-  for (const std::string& arg : argv) {
-    args.push_back(const_cast<char*>(arg.c_str()));  // NOLINT(*-const-cast)
-  }
-  args.push_back(nullptr);
+  std::vector<char*> args(argv.size() + 1, nullptr);
+  std::ranges::transform(argv, args.begin(), [](const std::string& arg) {
+    return const_cast<char*>(arg.c_str());  // NOLINT(*-const-cast)
+  });
 
   pid_ = fork();  // NOLINT(cppcoreguidelines-prefer-member-initializer): needs the pipes first
   if (pid_ < 0) {

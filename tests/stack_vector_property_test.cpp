@@ -2,6 +2,7 @@
 // capacity rule.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -36,10 +37,10 @@ void check_random_sequences(std::uint64_t seed, int sequences, int steps) {
       SCOPED_TRACE(testing::Message() << "capacity " << Capacity << ", seed " << seed
                                       << ", sequence " << sequence << ", step " << step);
       // Positions inside, at and past the live size, and the largest one.
-      const std::size_t positions[] = {model.empty() ? 0 : random() % model.size(), model.size(),
-                                       model.size() + 1, Capacity,
-                                       std::numeric_limits<std::size_t>::max()};
-      const std::size_t position = positions[random() % std::size(positions)];
+      const std::array<std::size_t, 5> positions = {model.empty() ? 0 : random() % model.size(),
+                                                    model.size(), model.size() + 1, Capacity,
+                                                    std::numeric_limits<std::size_t>::max()};
+      const std::size_t position = positions.at(random() % positions.size());
       const int value = static_cast<int>(static_cast<std::uint32_t>(random()));
       const bool live = position < model.size();
 

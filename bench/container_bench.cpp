@@ -1,0 +1,265 @@
+// StackVector against what a user would write instead: a plain int array with a count, with
+// the same checks written inline, and a std::vector<int> with reserve.
+#include <benchmark/benchmark.h>
+
+#include <cstddef>
+#include <iostream>
+#include <stdexcept>
+#include <streambuf>
+#include <vector>
+
+#include "stack_vector"
+
+namespace {
+
+constexpr std::size_t slots = 1024;
+
+void count_items(benchmark::State& state, std::size_t per_iteration) {
+  state.SetItemsProcessed(state.iterations() *
+                          static_cast<benchmark::IterationCount>(per_iteration));
+}
+
+// The hand-written equivalent: the same storage, the same checks, the same messages.
+struct PlainArray {
+  int elements[slots];  // NOLINT(cppcoreguidelines-avoid-c-arrays,modernize-avoid-c-arrays)
+  std::size_t count = 0;
+};
+
+// std::vector kept to the same capacity rule.
+void push_checked(std::vector<int>& vector, int value) {
+  if (vector.size() == slots) [[unlikely]] {
+    throw std::out_of_range("StackVector is full");
+  }
+  vector.push_back(value);
+}
+
+void pop_checked(std::vector<int>& vector) {
+  if (vector.empty()) [[unlikely]] {
+    throw std::out_of_range("StackVector is empty");
+  }
+  vector.pop_back();
+}
+
+std::vector<int> reserved() {
+  std::vector<int> vector;
+  vector.reserve(slots);
+  return vector;
+}
+
+// --- push_back then pop_back of every slot
+
+void PushPop_StackVector(benchmark::State& state) {
+  sv::StackVector<int, slots> vector;
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < slots; ++i) {
+      vector.push_back(static_cast<int>(i));
+      benchmark::DoNotOptimize(vector);
+    }
+    for (std::size_t i = 0; i < slots; ++i) {
+      vector.pop_back();
+      benchmark::DoNotOptimize(vector);
+    }
+  }
+  count_items(state, 2 * slots);
+}
+
+void PushPop_PlainArray(benchmark::State& state) {
+  PlainArray plain;
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < slots; ++i) {
+      if (plain.count == slots) [[unlikely]] {
+        throw std::out_of_range("StackVector is full");
+      }
+      plain.elements[plain.count++] = static_cast<int>(i);
+      benchmark::DoNotOptimize(plain);
+    }
+    for (std::size_t i = 0; i < slots; ++i) {
+      if (plain.count == 0) [[unlikely]] {
+        throw std::out_of_range("StackVector is empty");
+      }
+      --plain.count;
+      benchmark::DoNotOptimize(plain);
+    }
+  }
+  count_items(state, 2 * slots);
+}
+
+void PushPop_StdVector(benchmark::State& state) {
+  std::vector<int> vector = reserved();
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < slots; ++i) {
+      push_checked(vector, static_cast<int>(i));
+      benchmark::DoNotOptimize(vector.data());
+      benchmark::ClobberMemory();
+    }
+    for (std::size_t i = 0; i < slots; ++i) {
+      pop_checked(vector);
+      benchmark::DoNotOptimize(vector.data());
+      benchmark::ClobberMemory();
+    }
+  }
+  count_items(state, 2 * slots);
+}
+
+// --- at reads over every live element
+
+sv::StackVector<int, slots> full_stack_vector() {
+  sv::StackVector<int, slots> vector;
+  for (std::size_t i = 0; i < slots; ++i) {
+    vector.push_back(static_cast<int>(i));
+  }
+  return vector;
+}
+
+void Read_StackVector(benchmark::State& state) {
+  sv::StackVector<int, slots> vector = full_stack_vector();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(vector);
+    long sum = 0;
+    for (std::size_t i = 0; i < slots; ++i) {
+      sum += vector.at(i);
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  count_items(state, slots);
+}
+
+void Read_PlainArray(benchmark::State& state) {
+  PlainArray plain;
+  for (std::size_t i = 0; i < slots; ++i) {
+    plain.elements[plain.count++] = static_cast<int>(i);
+  }
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(plain);
+    long sum = 0;
+    for (std::size_t i = 0; i < slots; ++i) {
+      if (i >= plain.count) [[unlikely]] {
+        throw std::out_of_range("Index out of range");
+      }
+      sum += plain.elements[i];
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  count_items(state, slots);
+}
+
+void Read_StdVector(benchmark::State& state) {
+  std::vector<int> vector = reserved();
+  for (std::size_t i = 0; i < slots; ++i) {
+    push_checked(vector, static_cast<int>(i));
+  }
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(vector.data());
+    benchmark::ClobberMemory();
+    long sum = 0;
+    for (std::size_t i = 0; i < slots; ++i) {
+      sum += vector.at(i);
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  count_items(state, slots);
+}
+
+// --- at writes over every live element
+
+void Write_StackVector(benchmark::State& state) {
+  sv::StackVector<int, slots> vector = full_stack_vector();
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < slots; ++i) {
+      vector.at(i) = static_cast<int>(i);
+    }
+    benchmark::DoNotOptimize(vector);
+  }
+  count_items(state, slots);
+}
+
+void Write_PlainArray(benchmark::State& state) {
+  PlainArray plain;
+  plain.count = slots;
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < slots; ++i) {
+      if (i >= plain.count) [[unlikely]] {
+        throw std::out_of_range("Index out of range");
+      }
+      plain.elements[i] = static_cast<int>(i);
+    }
+    benchmark::DoNotOptimize(plain);
+  }
+  count_items(state, slots);
+}
+
+void Write_StdVector(benchmark::State& state) {
+  std::vector<int> vector(slots);
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < slots; ++i) {
+      vector.at(i) = static_cast<int>(i);
+    }
+    benchmark::DoNotOptimize(vector.data());
+    benchmark::ClobberMemory();
+  }
+  count_items(state, slots);
+}
+
+// --- construction as a local
+
+template <std::size_t Capacity>
+void Construct_StackVector(benchmark::State& state) {
+  for (auto _ : state) {
+    sv::StackVector<int, Capacity> vector;
+    benchmark::DoNotOptimize(vector);
+  }
+}
+
+template <std::size_t Capacity>
+void Construct_StdVector(benchmark::State& state) {
+  for (auto _ : state) {
+    std::vector<int> vector;
+    vector.reserve(Capacity);
+    benchmark::DoNotOptimize(vector.data());
+  }
+}
+
+// --- a full listing to a stream that discards it
+
+class Discard : public std::streambuf {
+ protected:
+  int_type overflow(int_type c) override { return traits_type::not_eof(c); }
+  std::streamsize xsputn(const char* /*text*/, std::streamsize count) override { return count; }
+};
+
+template <std::size_t Capacity>
+void Print_Full(benchmark::State& state) {
+  sv::StackVector<int, Capacity> vector;
+  for (std::size_t i = 0; i < Capacity; ++i) {
+    vector.push_back(-1'000'000 * static_cast<int>(i));
+  }
+  Discard discard;
+  std::streambuf* const saved = std::cout.rdbuf(&discard);
+  for (auto _ : state) {
+    vector.print();
+  }
+  std::cout.rdbuf(saved);
+  count_items(state, Capacity);
+}
+
+}  // namespace
+
+BENCHMARK(PushPop_StackVector);
+BENCHMARK(PushPop_PlainArray);
+BENCHMARK(PushPop_StdVector);
+BENCHMARK(Read_StackVector);
+BENCHMARK(Read_PlainArray);
+BENCHMARK(Read_StdVector);
+BENCHMARK(Write_StackVector);
+BENCHMARK(Write_PlainArray);
+BENCHMARK(Write_StdVector);
+BENCHMARK(Construct_StackVector<6>);
+BENCHMARK(Construct_StackVector<4096>);
+BENCHMARK(Construct_StackVector<1048576>);
+BENCHMARK(Construct_StdVector<6>);
+BENCHMARK(Construct_StdVector<4096>);
+BENCHMARK(Construct_StdVector<1048576>);
+BENCHMARK(Print_Full<6>);
+BENCHMARK(Print_Full<1024>);
+
+BENCHMARK_MAIN();

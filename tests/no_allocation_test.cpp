@@ -1,0 +1,145 @@
+// Counts every call of the global operator new, so that construction and every successful
+// operation can be shown to allocate nothing.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstddef>
+#include <cstdlib>
+#include <iostream>
+#include <new>
+#include <sstream>
+#include <streambuf>
+
+#include "dialogue.hpp"
+#include "stack_vector"
+
+namespace {
+
+std::atomic<long> allocations{0};
+
+void* allocate(std::size_t size, std::size_t alignment = alignof(std::max_align_t)) {
+  ++allocations;
+  const std::size_t rounded = (size + alignment - 1) / alignment * alignment;
+  if (void* memory = std::aligned_alloc(alignment, rounded == 0 ? alignment : rounded)) {
+    return memory;
+  }
+  throw std::bad_alloc();
+}
+
+// Takes and discards everything, without growing a buffer.
+class Discard : public std::streambuf {
+ protected:
+  int_type overflow(int_type c) override { return traits_type::not_eof(c); }
+  std::streamsize xsputn(const char* /*text*/, std::streamsize count) override { return count; }
+};
+
+// Allocations made while `work` runs, with std::cout discarding its output.
+template <typename Work>
+long allocations_during(Work work) {
+  Discard discard;
+  std::streambuf* const saved = std::cout.rdbuf(&discard);
+  const long before = allocations;
+  work();
+  const long after = allocations;
+  std::cout.rdbuf(saved);
+  return after - before;
+}
+
+template <std::size_t Capacity>
+void every_successful_operation() {
+  sv::StackVector<int, Capacity> vector;
+  for (std::size_t i = 0; i < Capacity; ++i) {
+    vector.push_back(static_cast<int>(i));
+  }
+  for (std::size_t i = 0; i < Capacity; ++i) {
+    vector.at(i) = vector.at(i) + 1;
+  }
+  vector.print();
+  for (std::size_t i = 0; i < Capacity; ++i) {
+    vector.pop_back();
+  }
+  vector.print();
+}
+
+TEST(NoAllocation, ConstructionAndEverySuccessfulOperation) {
+  EXPECT_EQ(allocations_during(every_successful_operation<1>), 0);
+  EXPECT_EQ(allocations_during(every_successful_operation<menu::capacity>), 0);
+  EXPECT_EQ(allocations_during(every_successful_operation<4096>), 0);
+}
+
+TEST(NoAllocation, SessionOfSuccessfulCommands) {
+  std::istringstream input("2 1\n2 -2\n1 0 7\n4\n3\n2 3\n1 1 +9\n4\n3\n3\n4\n5\n");
+  std::streambuf* const saved = std::cin.rdbuf(input.rdbuf());
+  int status = -1;
+  const long count = allocations_during([&] {
+    menu::Vector vector;
+    status = menu::run(vector);
+  });
+  std::cin.rdbuf(saved);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(count, 0);
+}
+
+// The counter itself must see allocations, or the tests above prove nothing.
+TEST(NoAllocation, CounterSeesAllocations) {
+  EXPECT_GT(allocations_during([] {
+              int* volatile kept = new int(1);  // volatile: the allocation cannot be elided
+              delete kept;
+            }),
+            0);
+}
+
+}  // namespace
+
+// Every replaceable form of the global operator new goes through the counter.
+void* operator new(std::size_t size) { return allocate(size); }
+void* operator new[](std::size_t size) { return allocate(size); }
+void* operator new(std::size_t size, std::align_val_t alignment) {
+  return allocate(size, static_cast<std::size_t>(alignment));
+}
+void* operator new[](std::size_t size, std::align_val_t alignment) {
+  return allocate(size, static_cast<std::size_t>(alignment));
+}
+void* operator new(std::size_t size, const std::nothrow_t& /*tag*/) noexcept {
+  try {
+    return allocate(size);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+void* operator new[](std::size_t size, const std::nothrow_t& /*tag*/) noexcept {
+  try {
+    return allocate(size);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+void* operator new(std::size_t size, std::align_val_t alignment,
+                   const std::nothrow_t& /*tag*/) noexcept {
+  try {
+    return allocate(size, static_cast<std::size_t>(alignment));
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+void* operator new[](std::size_t size, std::align_val_t alignment,
+                     const std::nothrow_t& /*tag*/) noexcept {
+  try {
+    return allocate(size, static_cast<std::size_t>(alignment));
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete[](void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t /*size*/) noexcept { std::free(memory); }
+void operator delete[](void* memory, std::size_t /*size*/) noexcept { std::free(memory); }
+void operator delete(void* memory, std::align_val_t /*alignment*/) noexcept { std::free(memory); }
+void operator delete[](void* memory, std::align_val_t /*alignment*/) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t /*size*/, std::align_val_t /*alignment*/) noexcept {
+  std::free(memory);
+}
+void operator delete[](void* memory, std::size_t /*size*/,
+                       std::align_val_t /*alignment*/) noexcept {
+  std::free(memory);
+}
