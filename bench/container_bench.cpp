@@ -1,7 +1,11 @@
 // StackVector against what a user would write instead: a plain int array with a count, with
-// the same checks written inline, and a std::vector<int> with reserve.
+// the same checks written inline, and a std::vector<int> with reserve. Each container is
+// handed whole to DoNotOptimize after every operation or pass, so that the compiler knows no
+// more about one than about another (a std::vector whose size it could see would lose its
+// bound checks, and be measured against code that keeps them).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <iostream>
 #include <stdexcept>
@@ -89,13 +93,11 @@ void PushPop_StdVector(benchmark::State& state) {
   for (auto _ : state) {
     for (std::size_t i = 0; i < slots; ++i) {
       push_checked(vector, static_cast<int>(i));
-      benchmark::DoNotOptimize(vector.data());
-      benchmark::ClobberMemory();
+      benchmark::DoNotOptimize(vector);
     }
     for (std::size_t i = 0; i < slots; ++i) {
       pop_checked(vector);
-      benchmark::DoNotOptimize(vector.data());
-      benchmark::ClobberMemory();
+      benchmark::DoNotOptimize(vector);
     }
   }
   count_items(state, 2 * slots);
@@ -149,8 +151,7 @@ void Read_StdVector(benchmark::State& state) {
     push_checked(vector, static_cast<int>(i));
   }
   for (auto _ : state) {
-    benchmark::DoNotOptimize(vector.data());
-    benchmark::ClobberMemory();
+    benchmark::DoNotOptimize(vector);
     long sum = 0;
     for (std::size_t i = 0; i < slots; ++i) {
       sum += vector.at(i);
@@ -194,8 +195,7 @@ void Write_StdVector(benchmark::State& state) {
     for (std::size_t i = 0; i < slots; ++i) {
       vector.at(i) = static_cast<int>(i);
     }
-    benchmark::DoNotOptimize(vector.data());
-    benchmark::ClobberMemory();
+    benchmark::DoNotOptimize(vector);
   }
   count_items(state, slots);
 }
@@ -242,24 +242,28 @@ void Print_Full(benchmark::State& state) {
   count_items(state, Capacity);
 }
 
+// The fastest repetition: noise from a shared machine only ever adds time, so the minimum is
+// the steadiest estimate of what the code itself costs.
+double fastest(const std::vector<double>& times) { return *std::ranges::min_element(times); }
+
 }  // namespace
 
-BENCHMARK(PushPop_StackVector);
-BENCHMARK(PushPop_PlainArray);
-BENCHMARK(PushPop_StdVector);
-BENCHMARK(Read_StackVector);
-BENCHMARK(Read_PlainArray);
-BENCHMARK(Read_StdVector);
-BENCHMARK(Write_StackVector);
-BENCHMARK(Write_PlainArray);
-BENCHMARK(Write_StdVector);
-BENCHMARK(Construct_StackVector<6>);
-BENCHMARK(Construct_StackVector<4096>);
-BENCHMARK(Construct_StackVector<1048576>);
-BENCHMARK(Construct_StdVector<6>);
-BENCHMARK(Construct_StdVector<4096>);
-BENCHMARK(Construct_StdVector<1048576>);
-BENCHMARK(Print_Full<6>);
-BENCHMARK(Print_Full<1024>);
+BENCHMARK(PushPop_StackVector)->ComputeStatistics("min", fastest);
+BENCHMARK(PushPop_PlainArray)->ComputeStatistics("min", fastest);
+BENCHMARK(PushPop_StdVector)->ComputeStatistics("min", fastest);
+BENCHMARK(Read_StackVector)->ComputeStatistics("min", fastest);
+BENCHMARK(Read_PlainArray)->ComputeStatistics("min", fastest);
+BENCHMARK(Read_StdVector)->ComputeStatistics("min", fastest);
+BENCHMARK(Write_StackVector)->ComputeStatistics("min", fastest);
+BENCHMARK(Write_PlainArray)->ComputeStatistics("min", fastest);
+BENCHMARK(Write_StdVector)->ComputeStatistics("min", fastest);
+BENCHMARK(Construct_StackVector<6>)->ComputeStatistics("min", fastest);
+BENCHMARK(Construct_StackVector<4096>)->ComputeStatistics("min", fastest);
+BENCHMARK(Construct_StackVector<1048576>)->ComputeStatistics("min", fastest);
+BENCHMARK(Construct_StdVector<6>)->ComputeStatistics("min", fastest);
+BENCHMARK(Construct_StdVector<4096>)->ComputeStatistics("min", fastest);
+BENCHMARK(Construct_StdVector<1048576>)->ComputeStatistics("min", fastest);
+BENCHMARK(Print_Full<6>)->ComputeStatistics("min", fastest);
+BENCHMARK(Print_Full<1024>)->ComputeStatistics("min", fastest);
 
 BENCHMARK_MAIN();
