@@ -23,8 +23,9 @@ void count_items(benchmark::State& state, std::size_t per_iteration) {
                           static_cast<benchmark::IterationCount>(per_iteration));
 }
 
-// The hand-written equivalent: the same storage, the same checks, the same messages.
-struct PlainArray {
+// The hand-written equivalent: the same storage, the same checks, the same messages. Its
+// slots are left unfilled, as StackVector leaves them.
+struct PlainArray {     // NOLINT(cppcoreguidelines-pro-type-member-init)
   int elements[slots];  // NOLINT(cppcoreguidelines-avoid-c-arrays,modernize-avoid-c-arrays)
   std::size_t count = 0;
 };

@@ -17,6 +17,7 @@ namespace {
 
 std::atomic<long> allocations{0};
 
+// NOLINTBEGIN(cppcoreguidelines-no-malloc): this is the allocator behind operator new.
 void* allocate(std::size_t size, std::size_t alignment = alignof(std::max_align_t)) {
   ++allocations;
   const std::size_t rounded = (size + alignment - 1) / alignment * alignment;
@@ -25,6 +26,7 @@ void* allocate(std::size_t size, std::size_t alignment = alignof(std::max_align_
   }
   throw std::bad_alloc();
 }
+// NOLINTEND(cppcoreguidelines-no-malloc)
 
 // Takes and discards everything, without growing a buffer.
 class Discard : public std::streambuf {
@@ -130,6 +132,7 @@ void* operator new[](std::size_t size, std::align_val_t alignment,
     return nullptr;
   }
 }
+// NOLINTBEGIN(cppcoreguidelines-no-malloc): memory from allocate() goes back to free().
 void operator delete(void* memory) noexcept { std::free(memory); }
 void operator delete[](void* memory) noexcept { std::free(memory); }
 void operator delete(void* memory, std::size_t /*size*/) noexcept { std::free(memory); }
@@ -143,3 +146,4 @@ void operator delete[](void* memory, std::size_t /*size*/,
                        std::align_val_t /*alignment*/) noexcept {
   std::free(memory);
 }
+// NOLINTEND(cppcoreguidelines-no-malloc)
