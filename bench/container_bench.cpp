@@ -10,6 +10,7 @@
 #include <iostream>
 #include <stdexcept>
 #include <streambuf>
+#include <type_traits>
 #include <vector>
 
 #include "stack_vector"
@@ -30,38 +31,57 @@ struct PlainArray {     // NOLINT(cppcoreguidelines-pro-type-member-init)
   std::size_t count = 0;
 };
 
-// std::vector kept to the same capacity rule.
-void push_checked(std::vector<int>& vector, int value) {
+using Stack = sv::StackVector<int, slots>;
+
+// StackVector and std::vector go through the same loops; std::vector is kept to the same
+// capacity rule and the same checks.
+void push(Stack& vector, int value) { vector.push_back(value); }
+void pop(Stack& vector) { vector.pop_back(); }
+
+void push(std::vector<int>& vector, int value) {
   if (vector.size() == slots) [[unlikely]] {
     throw std::out_of_range("StackVector is full");
   }
   vector.push_back(value);
 }
 
-void pop_checked(std::vector<int>& vector) {
+void pop(std::vector<int>& vector) {
   if (vector.empty()) [[unlikely]] {
     throw std::out_of_range("StackVector is empty");
   }
   vector.pop_back();
 }
 
-std::vector<int> reserved() {
-  std::vector<int> vector;
-  vector.reserve(slots);
+template <typename Vector>
+Vector empty() {
+  Vector vector;
+  if constexpr (std::is_same_v<Vector, std::vector<int>>) {
+    vector.reserve(slots);
+  }
+  return vector;
+}
+
+template <typename Vector>
+Vector full() {
+  Vector vector = empty<Vector>();
+  for (std::size_t i = 0; i < slots; ++i) {
+    push(vector, static_cast<int>(i));
+  }
   return vector;
 }
 
 // --- push_back then pop_back of every slot
 
-void PushPop_StackVector(benchmark::State& state) {
-  sv::StackVector<int, slots> vector;
+template <typename Vector>
+void PushPop(benchmark::State& state) {
+  Vector vector = empty<Vector>();
   for (auto _ : state) {
     for (std::size_t i = 0; i < slots; ++i) {
-      vector.push_back(static_cast<int>(i));
+      push(vector, static_cast<int>(i));
       benchmark::DoNotOptimize(vector);
     }
     for (std::size_t i = 0; i < slots; ++i) {
-      vector.pop_back();
+      pop(vector);
       benchmark::DoNotOptimize(vector);
     }
   }
@@ -89,33 +109,11 @@ void PushPop_PlainArray(benchmark::State& state) {
   count_items(state, 2 * slots);
 }
 
-void PushPop_StdVector(benchmark::State& state) {
-  std::vector<int> vector = reserved();
-  for (auto _ : state) {
-    for (std::size_t i = 0; i < slots; ++i) {
-      push_checked(vector, static_cast<int>(i));
-      benchmark::DoNotOptimize(vector);
-    }
-    for (std::size_t i = 0; i < slots; ++i) {
-      pop_checked(vector);
-      benchmark::DoNotOptimize(vector);
-    }
-  }
-  count_items(state, 2 * slots);
-}
-
 // --- at reads over every live element
 
-sv::StackVector<int, slots> full_stack_vector() {
-  sv::StackVector<int, slots> vector;
-  for (std::size_t i = 0; i < slots; ++i) {
-    vector.push_back(static_cast<int>(i));
-  }
-  return vector;
-}
-
-void Read_StackVector(benchmark::State& state) {
-  sv::StackVector<int, slots> vector = full_stack_vector();
+template <typename Vector>
+void Read(benchmark::State& state) {
+  Vector vector = full<Vector>();
   for (auto _ : state) {
     benchmark::DoNotOptimize(vector);
     long sum = 0;
@@ -146,26 +144,11 @@ void Read_PlainArray(benchmark::State& state) {
   count_items(state, slots);
 }
 
-void Read_StdVector(benchmark::State& state) {
-  std::vector<int> vector = reserved();
-  for (std::size_t i = 0; i < slots; ++i) {
-    push_checked(vector, static_cast<int>(i));
-  }
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(vector);
-    long sum = 0;
-    for (std::size_t i = 0; i < slots; ++i) {
-      sum += vector.at(i);
-    }
-    benchmark::DoNotOptimize(sum);
-  }
-  count_items(state, slots);
-}
-
 // --- at writes over every live element
 
-void Write_StackVector(benchmark::State& state) {
-  sv::StackVector<int, slots> vector = full_stack_vector();
+template <typename Vector>
+void Write(benchmark::State& state) {
+  Vector vector = full<Vector>();
   for (auto _ : state) {
     for (std::size_t i = 0; i < slots; ++i) {
       vector.at(i) = static_cast<int>(i);
@@ -186,17 +169,6 @@ void Write_PlainArray(benchmark::State& state) {
       plain.elements[i] = static_cast<int>(i);
     }
     benchmark::DoNotOptimize(plain);
-  }
-  count_items(state, slots);
-}
-
-void Write_StdVector(benchmark::State& state) {
-  std::vector<int> vector(slots);
-  for (auto _ : state) {
-    for (std::size_t i = 0; i < slots; ++i) {
-      vector.at(i) = static_cast<int>(i);
-    }
-    benchmark::DoNotOptimize(vector);
   }
   count_items(state, slots);
 }
@@ -249,15 +221,15 @@ double fastest(const std::vector<double>& times) { return *std::ranges::min_elem
 
 }  // namespace
 
-BENCHMARK(PushPop_StackVector)->ComputeStatistics("min", fastest);
+BENCHMARK(PushPop<Stack>)->Name("PushPop_StackVector")->ComputeStatistics("min", fastest);
 BENCHMARK(PushPop_PlainArray)->ComputeStatistics("min", fastest);
-BENCHMARK(PushPop_StdVector)->ComputeStatistics("min", fastest);
-BENCHMARK(Read_StackVector)->ComputeStatistics("min", fastest);
+BENCHMARK(PushPop<std::vector<int>>)->Name("PushPop_StdVector")->ComputeStatistics("min", fastest);
+BENCHMARK(Read<Stack>)->Name("Read_StackVector")->ComputeStatistics("min", fastest);
 BENCHMARK(Read_PlainArray)->ComputeStatistics("min", fastest);
-BENCHMARK(Read_StdVector)->ComputeStatistics("min", fastest);
-BENCHMARK(Write_StackVector)->ComputeStatistics("min", fastest);
+BENCHMARK(Read<std::vector<int>>)->Name("Read_StdVector")->ComputeStatistics("min", fastest);
+BENCHMARK(Write<Stack>)->Name("Write_StackVector")->ComputeStatistics("min", fastest);
 BENCHMARK(Write_PlainArray)->ComputeStatistics("min", fastest);
-BENCHMARK(Write_StdVector)->ComputeStatistics("min", fastest);
+BENCHMARK(Write<std::vector<int>>)->Name("Write_StdVector")->ComputeStatistics("min", fastest);
 BENCHMARK(Construct_StackVector<6>)->ComputeStatistics("min", fastest);
 BENCHMARK(Construct_StackVector<4096>)->ComputeStatistics("min", fastest);
 BENCHMARK(Construct_StackVector<1048576>)->ComputeStatistics("min", fastest);

@@ -11,18 +11,21 @@
 #include <system_error>
 
 #include "dialogue.hpp"
+#include "sessions.hpp"
 
 namespace {
 
-constexpr std::string_view menu =
-    "\nMenu:\n"
-    "1. Edit an element in the vector\n"
-    "2. Push a new element\n"
-    "3. Pop the last element\n"
-    "4. Print vector\n"
-    "5. Exit\n"
-    "Enter your choice: ";
-constexpr std::string_view input_ended = "\nExiting program.\n";
+// The menu's own texts; sessions::menu is named in full, beside the namespace menu.
+using sessions::ask_position;
+using sessions::ask_push;
+using sessions::ask_value;
+using sessions::bye;
+using sessions::error;
+using sessions::input_ended;
+using sessions::invalid;
+using sessions::popped;
+using sessions::pushed;
+using sessions::updated;
 
 // Reads the program's output back, one text at a time, knowing only the program's own texts.
 class Transcript {
@@ -37,10 +40,7 @@ class Transcript {
     return true;
   }
 
-  bool take_error(std::string_view message) {
-    const std::string line = "Error: " + std::string(message) + "\n";
-    return take(line);
-  }
+  bool take_error(std::string_view message) { return take(error(message)); }
 
   // A listing line; returns how many elements it shows, or -1 if there is none here.
   long take_listing() {
@@ -87,13 +87,13 @@ std::string check(std::string_view output, int status) {
   };
   std::size_t size = 0;
   for (;;) {
-    if (!out.take(menu)) {
+    if (!out.take(sessions::menu)) {
       return "expected the menu";
     }
-    if (out.take("Exiting program.\n") || out.take(input_ended)) {
+    if (out.take(bye) || out.take(input_ended)) {
       return ended(0);
     }
-    if (out.take("Invalid choice! Please enter a valid option.\n")) {
+    if (out.take(invalid)) {
       continue;
     }
     if (const long shown = out.take_listing(); shown >= 0) {
@@ -102,7 +102,7 @@ std::string check(std::string_view output, int status) {
       }
       continue;
     }
-    if (out.take("Last element popped successfully.\n")) {
+    if (out.take(popped)) {
       if (size == 0) {
         return "popped from an empty container";
       }
@@ -116,8 +116,8 @@ std::string check(std::string_view output, int status) {
       continue;
     }
 
-    const bool edit = out.take("Enter the index to edit (0-based): ");
-    if (!edit && !out.take("Enter the value to push: ")) {
+    const bool edit = out.take(ask_position);
+    if (!edit && !out.take(ask_push)) {
       return "unknown text";
     }
     if (edit) {
@@ -127,7 +127,7 @@ std::string check(std::string_view output, int status) {
       if (out.take_error("Not a number")) {
         continue;
       }
-      if (!out.take("Enter the new value: ")) {
+      if (!out.take(ask_value)) {
         return "edit did not ask for the value";
       }
     }
@@ -138,7 +138,7 @@ std::string check(std::string_view output, int status) {
       continue;
     }
     if (edit) {
-      if (out.take("Element updated successfully.\n")) {
+      if (out.take(updated)) {
         if (size == 0) {
           return "edited an empty container";
         }
@@ -149,7 +149,7 @@ std::string check(std::string_view output, int status) {
       }
       continue;
     }
-    if (out.take("Element pushed successfully.\n")) {
+    if (out.take(pushed)) {
       if (++size > menu::capacity) {
         return "pushed past the capacity";
       }
