@@ -63,7 +63,7 @@ Vector empty() {
 
 template <typename Vector>
 Vector full() {
-  Vector vector = empty<Vector>();
+  auto vector = empty<Vector>();
   for (std::size_t i = 0; i < slots; ++i) {
     push(vector, static_cast<int>(i));
   }
@@ -74,7 +74,7 @@ Vector full() {
 
 template <typename Vector>
 void PushPop(benchmark::State& state) {
-  Vector vector = empty<Vector>();
+  auto vector = empty<Vector>();
   for (auto _ : state) {
     for (std::size_t i = 0; i < slots; ++i) {
       push(vector, static_cast<int>(i));
@@ -113,7 +113,7 @@ void PushPop_PlainArray(benchmark::State& state) {
 
 template <typename Vector>
 void Read(benchmark::State& state) {
-  Vector vector = full<Vector>();
+  auto vector = full<Vector>();
   for (auto _ : state) {
     benchmark::DoNotOptimize(vector);
     long sum = 0;
@@ -148,7 +148,7 @@ void Read_PlainArray(benchmark::State& state) {
 
 template <typename Vector>
 void Write(benchmark::State& state) {
-  Vector vector = full<Vector>();
+  auto vector = full<Vector>();
   for (auto _ : state) {
     for (std::size_t i = 0; i < slots; ++i) {
       vector.at(i) = static_cast<int>(i);
