@@ -1,0 +1,25 @@
+// Exercises the installed container through its public header alone. Prints the listing that
+// .ci/run expects, and exits with status 0 only when the push past the capacity is refused.
+#include <cstdlib>
+#include <stack_vector>
+#include <stdexcept>
+#include <string_view>
+
+static_assert(__cplusplus >= 202002L, "linking sv::stack_vector must bring C++20");
+
+int main() {
+  sv::StackVector<int, 3> vector;
+  try {
+    for (const int value : {1, 2, 3}) {
+      vector.push_back(value);
+    }
+    vector.at(1) = 20;
+    vector.pop_back();
+    vector.print();
+    vector.push_back(3);
+    vector.push_back(4);
+  } catch (const std::out_of_range& error) {
+    return error.what() == std::string_view("StackVector is full") ? EXIT_SUCCESS : EXIT_FAILURE;
+  }
+  return EXIT_FAILURE;
+}
