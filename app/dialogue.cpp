@@ -1,6 +1,7 @@
 #include "dialogue.hpp"
 
 #include <cstddef>
+#include <ios>
 #include <iostream>
 #include <istream>
 #include <limits>
@@ -34,13 +35,15 @@ Word read(Number& number) {
   if (std::cin >> number) {
     return Word::number;
   }
-  if (std::cin.eof() || std::cin.bad()) {
+  // A failed extraction stores the type's limit when a whole number does not fit, even one
+  // that ends right at the end of input, and 0 when there was no number; a read that finds
+  // nothing at all leaves the 0 that every caller starts from.
+  if (number == 0 && (std::cin.eof() || std::cin.bad())) {
     return Word::end_of_input;
   }
-  std::cin.clear();
+  // An end of input right after the number stays set, for the next read to find.
+  std::cin.clear(std::cin.rdstate() & ~std::ios::failbit);
   skip_rest_of_word();
-  // A failed extraction stores 0 when there was no number and the type's limit when the
-  // number does not fit.
   return number == 0 ? Word::not_a_number : Word::out_of_range;
 }
 

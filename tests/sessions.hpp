@@ -130,6 +130,21 @@ inline std::vector<Session> all() {
        dialogue({ask_push + pushed, ask_position + ask_value + input_ended}), 1},
       {"input_ends_at_push_value", "2 ", dialogue({ask_push + input_ended}), 1},
       {"input_ends_inside_a_sign", "2 -", dialogue({ask_push + input_ended}), 1},
+      // A whole number that the end of input cuts off is answered as if white space followed it;
+      // the end of input comes at the next read.
+      {"push_value_at_end", "2 2147483647", dialogue({ask_push + pushed, input_ended}), 0},
+      {"push_value_out_of_range_at_end", "2 99999999999",
+       dialogue({ask_push + error("Value out of range"), input_ended}), 0},
+      {"edit_value_out_of_range_at_end", "2 1\n1 0 -2147483649",
+       dialogue({ask_push + pushed, ask_position + ask_value + error("Value out of range"),
+                 input_ended}),
+       0},
+      {"choice_out_of_range_at_end", "4\n-99999999999",
+       dialogue({listing(""), invalid, input_ended}), 0},
+      {"position_out_of_range_at_end", "2 1\n1 18446744073709551616",
+       dialogue({ask_push + pushed, ask_position + ask_value + input_ended}), 1},
+      {"choice_lone_sign_at_end", "4 +", dialogue({listing(""), input_ended}), 0},
+      {"position_lone_sign_at_end", "1 -", dialogue({ask_position + input_ended}), 1},
       // Choices that are not numbers, or too large for an int.
       {"choice_not_a_number", "abc\n4\n5\n", dialogue({invalid, listing(""), bye}), 0},
       {"choice_rest_of_word_skipped", "x4\n4\n5\n", dialogue({invalid, listing(""), bye}), 0},
