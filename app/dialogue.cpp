@@ -1,6 +1,7 @@
 #include "dialogue.hpp"
 
 #include <cstddef>
+#include <cstdio>
 #include <ios>
 #include <iostream>
 #include <istream>
@@ -113,9 +114,17 @@ void push(Vector& vector) {
   guarded([&] { vector.push_back(value); }, "Element pushed successfully.\n");
 }
 
-int end_of_input(int status) {
+// Nobody has seen the whole dialogue once a write has failed, so that is never a success;
+// std::cout stays failed after its first failed write.
+int exit_status(bool success) { return success && std::cout ? 0 : 1; }
+
+// Input that has ended, or that can no longer be read, ends the dialogue in order. std::cin
+// takes a read error for an end of input; stdin, which std::cin reads through, keeps the two
+// apart.
+int end_of_input(bool inside_command) {
   std::cout << "\nExiting program.\n";
-  return status;
+  const bool read_error = std::cin.bad() || std::ferror(stdin) != 0;
+  return exit_status(!inside_command && !read_error);
 }
 
 }  // namespace
@@ -136,7 +145,7 @@ int run(Vector& vector) {
     int choice = 0;
     const Word word = read(choice);
     if (word == Word::end_of_input) {
-      return end_of_input(0);
+      return end_of_input(false);
     }
     if (word != Word::number) {
       report_invalid_choice();
@@ -157,13 +166,13 @@ int run(Vector& vector) {
         break;
       case 5:
         std::cout << "Exiting program.\n";
-        return 0;
+        return exit_status(true);
       default:
         report_invalid_choice();
         break;
     }
     if (!std::cin) {
-      return end_of_input(1);
+      return end_of_input(true);
     }
   }
 }

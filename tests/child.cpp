@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,6 +24,14 @@ std::array<int, 2> make_pipe() {
   return ends;
 }
 
+std::array<int, 2> make_socket_pair() {
+  std::array<int, 2> ends{};
+  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends.data()) != 0) {
+    throw std::system_error(errno, std::generic_category(), "socketpair");
+  }
+  return ends;
+}
+
 void close_fd(int& fd) {
   if (fd >= 0) {
     close(fd);
@@ -32,12 +41,12 @@ void close_fd(int& fd) {
 
 }  // namespace
 
-Child::Child(const std::vector<std::string>& argv, bool ignore_sigpipe)
+Child::Child(const std::vector<std::string>& argv, ChildOptions options)
     : deadline_(std::chrono::steady_clock::now() + time_limit) {
   // The test writes to programs that may have ended; that must fail a write, not end the test.
   static_cast<void>(std::signal(SIGPIPE, SIG_IGN));
 
-  auto to_program = make_pipe();
+  auto to_program = options.input_fails_at_end ? make_socket_pair() : make_pipe();
   auto from_program = make_pipe();
   // execv takes non-const strings but does not change them.
   std::vector<char*> args(argv.size() + 1, nullptr);
@@ -50,11 +59,15 @@ Child::Child(const std::vector<std::string>& argv, bool ignore_sigpipe)
     throw std::system_error(errno, std::generic_category(), "fork");
   }
   if (pid_ == 0) {
-    static_cast<void>(std::signal(SIGPIPE, ignore_sigpipe ? SIG_IGN : SIG_DFL));
+    static_cast<void>(std::signal(SIGPIPE, options.ignore_sigpipe ? SIG_IGN : SIG_DFL));
     dup2(to_program[0], STDIN_FILENO);
     dup2(from_program[1], STDOUT_FILENO);
     execv(args[0], args.data());
     _exit(127);
+  }
+  if (options.input_fails_at_end) {
+    // A byte left unread at the test's end makes closing it a reset of the connection.
+    static_cast<void>(write(to_program[0], "!", 1));
   }
   close(to_program[0]);
   close(from_program[1]);

@@ -6,6 +6,15 @@
 #include <string_view>
 #include <vector>
 
+// How a Child starts its program.
+struct ChildOptions {
+  // SIGPIPE ignored, so that writes to a closed output fail instead of ending the program.
+  bool ignore_sigpipe = false;
+  // Input on a socket instead of a pipe, where the test's closing it is a read error for the
+  // program, once it has read what was sent before, instead of an end of input.
+  bool input_fails_at_end = false;
+};
+
 // A program run with its standard input and output on pipes that the test holds. Every wait
 // is bounded by one deadline, so a program that hangs fails the test instead of stalling it.
 class Child {
@@ -13,9 +22,8 @@ class Child {
   static constexpr std::chrono::seconds time_limit{30};
   static constexpr int timed_out = -1;
 
-  // Starts argv[0] with the given arguments. With `ignore_sigpipe` the program starts with
-  // SIGPIPE ignored, so writes to a closed output fail instead of ending it.
-  explicit Child(const std::vector<std::string>& argv, bool ignore_sigpipe = false);
+  // Starts argv[0] with the given arguments.
+  explicit Child(const std::vector<std::string>& argv, ChildOptions options = {});
   Child(const Child&) = delete;
   Child& operator=(const Child&) = delete;
   Child(Child&&) = delete;

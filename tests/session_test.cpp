@@ -1,7 +1,10 @@
 // The built program, driven over pipes as a user or a script would drive it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <filesystem>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,6 +31,40 @@ TEST_P(Sessions, AnswerByteForByte) {
 
 INSTANTIATE_TEST_SUITE_P(Table, Sessions, testing::ValuesIn(all()),
                          [](const auto& test) { return test.param.name; });
+
+// The sessions that end with their input.
+std::vector<Session> ended_by_input() {
+  std::vector<Session> ended;
+  std::ranges::copy_if(all(), std::back_inserter(ended), [](const Session& session) {
+    return session.output.ends_with(input_ended);
+  });
+  return ended;
+}
+
+// A read error ends the dialogue at any prompt as the end of input does, but never as a
+// success.
+class ReadErrors : public testing::TestWithParam<Session> {};
+
+TEST_P(ReadErrors, EndInOrderWithStatusOne) {
+  const Session& session = GetParam();
+  Child child({program}, {.input_fails_at_end = true});
+  child.send(session.input);
+  const int status = child.finish();
+  EXPECT_EQ(child.output(), session.output);
+  EXPECT_EQ(status, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ReadErrors, testing::ValuesIn(ended_by_input()),
+                         [](const auto& test) { return test.param.name; });
+
+TEST(ReadErrors, InputADirectoryOrClosed) {
+  for (const std::string redirection : {"< /", "<&-"}) {
+    SCOPED_TRACE(redirection);
+    Child child({"/bin/sh", "-c", R"(exec "$0" )" + redirection, program});
+    EXPECT_EQ(child.finish(), 1);
+    EXPECT_EQ(child.output(), dialogue({input_ended}));
+  }
+}
 
 // Each answer is written only once its prompt has arrived, so a prompt held back in a buffer
 // makes the wait run out.
@@ -66,7 +103,7 @@ TEST(Pipes, InputAfterTheExitChoiceStaysUnread) {
 TEST(Pipes, EndsWhenItsOutputIsClosed) {
   for (const bool ignore_sigpipe : {false, true}) {
     SCOPED_TRACE(ignore_sigpipe ? "SIGPIPE ignored" : "SIGPIPE as usual");
-    Child child({program}, ignore_sigpipe);
+    Child child({program}, {.ignore_sigpipe = ignore_sigpipe});
     ASSERT_TRUE(child.close_output_after(100));
     const std::string endless = repeat("4\n", 4096);
     while (child.send(endless)) {
@@ -76,6 +113,25 @@ TEST(Pipes, EndsWhenItsOutputIsClosed) {
     const std::string expected = dialogue({listing(""), listing("")});
     EXPECT_EQ(child.output().substr(0, 100), expected.substr(0, 100));
   }
+}
+
+// Whatever ends the dialogue, it is no success once the last message cannot be written, and
+// standard error stays unwritten.
+TEST(Pipes, LostLastMessageIsAFailure) {
+  const std::string errors = testing::TempDir() + "session_test_errors";
+  for (const std::string input : {"5\n", ""}) {
+    SCOPED_TRACE(input.empty() ? "end of input" : "exit choice");
+    std::filesystem::remove(errors);
+    Child child({"/bin/sh", "-c", R"(exec "$0" 2>"$1")", program, errors},
+                {.ignore_sigpipe = true});
+    ASSERT_TRUE(child.close_output_after(menu.size()));
+    child.send(input);
+    EXPECT_EQ(child.finish(), 1);
+    EXPECT_EQ(child.output(), menu);
+    EXPECT_TRUE(std::filesystem::exists(errors));
+    EXPECT_EQ(std::filesystem::file_size(errors), 0);
+  }
+  std::filesystem::remove(errors);
 }
 
 }  // namespace
