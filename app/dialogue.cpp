@@ -131,13 +131,14 @@ int end_of_input(bool inside_command) {
 
 int run(Vector& vector) {
   for (;;) {
-    std::cout << "\nMenu:\n";
-    std::cout << "1. Edit an element in the vector\n";
-    std::cout << "2. Push a new element\n";
-    std::cout << "3. Pop the last element\n";
-    std::cout << "4. Print vector\n";
-    std::cout << "5. Exit\n";
-    std::cout << "Enter your choice: ";
+    // One text, so that the unbuffered stream writes it in one go.
+    std::cout << "\nMenu:\n"
+                 "1. Edit an element in the vector\n"
+                 "2. Push a new element\n"
+                 "3. Pop the last element\n"
+                 "4. Print vector\n"
+                 "5. Exit\n"
+                 "Enter your choice: ";
     if (!std::cout) {
       return 1;  // Nobody can see the answers any more.
     }
