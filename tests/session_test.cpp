@@ -99,6 +99,19 @@ TEST(Pipes, InputAfterTheExitChoiceStaysUnread) {
   EXPECT_EQ(child.output(), dialogue({listing(""), bye}) + "left for the next reader\n");
 }
 
+// The extraction reads one character past the number to see that it has ended; that one
+// character is all the program takes beyond the 5, whatever it is.
+TEST(Pipes, OnlyTheCharacterThatEndsTheExitChoiceIsRead) {
+  using namespace std::string_literals;
+  for (const std::string end : {" "s, "x"s, "-"s, "\0"s}) {
+    SCOPED_TRACE(testing::PrintToString(end));
+    Child child({"/bin/sh", "-c", "\"$0\"; exec cat", program});
+    child.send("+05" + end + "left");
+    EXPECT_EQ(child.finish(), 0);
+    EXPECT_EQ(child.output(), dialogue({bye}) + "left");
+  }
+}
+
 // Like `program | head -c 100` with endless input: the program must end by itself.
 TEST(Pipes, EndsWhenItsOutputIsClosed) {
   for (const bool ignore_sigpipe : {false, true}) {
