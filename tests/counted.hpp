@@ -104,6 +104,9 @@ class Counted {
     return out << counted.checked().value;
   }
 
+  // The value, once the object is known to be alive.
+  [[nodiscard]] int checked_value() const noexcept { return checked().value; }
+
   int value;
 
  private:
