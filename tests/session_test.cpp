@@ -103,7 +103,7 @@ TEST(Pipes, InputAfterTheExitChoiceStaysUnread) {
 // character is all the program takes beyond the 5, whatever it is.
 TEST(Pipes, OnlyTheCharacterThatEndsTheExitChoiceIsRead) {
   using namespace std::string_literals;
-  for (const std::string end : {" "s, "x"s, "-"s, "\0"s}) {
+  for (const std::string& end : {" "s, "x"s, "-"s, "\0"s}) {
     SCOPED_TRACE(testing::PrintToString(end));
     Child child({"/bin/sh", "-c", "\"$0\"; exec cat", program});
     child.send("+05" + end + "left");
