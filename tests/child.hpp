@@ -10,8 +10,8 @@
 struct ChildOptions {
   // SIGPIPE ignored, so that writes to a closed output fail instead of ending the program.
   bool ignore_sigpipe = false;
-  // Input on a socket instead of a pipe, where the test's closing it is a read error for the
-  // program, once it has read what was sent before, instead of an end of input.
+  // Input on a socket instead of a pipe: when the test closes it, the program, having read
+  // everything sent before, gets a read error instead of an end of input.
   bool input_fails_at_end = false;
 };
 

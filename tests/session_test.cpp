@@ -1,6 +1,8 @@
 // The built program, driven over pipes as a user or a script would drive it.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
@@ -131,7 +133,8 @@ TEST(Pipes, EndsWhenItsOutputIsClosed) {
 // Whatever ends the dialogue, it is no success once the last message cannot be written, and
 // standard error stays unwritten.
 TEST(Pipes, LostLastMessageIsAFailure) {
-  const std::string errors = testing::TempDir() + "session_test_errors";
+  // Named after this process, so that test runs at the same time do not share it.
+  const std::string errors = testing::TempDir() + "session_test_errors_" + std::to_string(getpid());
   for (const std::string input : {"5\n", ""}) {
     SCOPED_TRACE(input.empty() ? "end of input" : "exit choice");
     std::filesystem::remove(errors);
