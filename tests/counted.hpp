@@ -8,7 +8,7 @@
 //   both see;
 // - throw_after(k) lets the next k copies or moves (construction or assignment) succeed and
 //   makes the one after throw counted::Injected, once; never_throw() disarms it.
-// A moved-from object stays alive and holds the value moved_from.
+// A moved-from object stays alive and holds the value moved_from; so does one moved onto itself.
 // Not thread-safe: the score is global, as the tests that read it are single-threaded.
 #pragma once
 
@@ -81,9 +81,7 @@ class Counted {
     const int moved = other.checked().value;
     detail::tick();
     value = moved;
-    if (&other != this) {
-      other.value = moved_from;
-    }
+    other.value = moved_from;  // even when other is *this, so that a self-move shows
     return *this;
   }
   ~Counted() {
