@@ -1,24 +1,34 @@
-// Random sequences of operations, checked step by step against a std::vector with the same
-// capacity rule.
+// Random sequences of every operation, checked step by step against a std::vector with the same
+// capacity rule: after each step, the contents of both containers, whether the operation threw
+// and with which message, and the position it returned. Seeds are fixed, so every run is the
+// same run.
 #include <gtest/gtest.h>
 
 #include <array>
+#include <compare>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <random>
+#include <ranges>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
+#include "counted.hpp"
 #include "stack_vector"
 
 namespace {
 
+using Refusal = std::optional<std::string>;
+
 // The message of the std::out_of_range that `call` throws, or nothing when it returns.
 template <typename Call>
-std::optional<std::string> refusal(Call call) {
+Refusal refusal(Call call) {
   try {
     call();
   } catch (const std::out_of_range& error) {
@@ -27,74 +37,602 @@ std::optional<std::string> refusal(Call call) {
   return std::nullopt;
 }
 
-template <std::size_t Capacity>
-void check_random_sequences(std::uint64_t seed, int sequences, int steps) {
-  std::mt19937_64 random(seed);
-  for (int sequence = 0; sequence < sequences; ++sequence) {
-    sv::StackVector<int, Capacity> vector;
-    std::vector<int> model;
-    for (int step = 0; step < steps; ++step) {
-      SCOPED_TRACE(testing::Message() << "capacity " << Capacity << ", seed " << seed
-                                      << ", sequence " << sequence << ", step " << step);
-      // Positions inside, at and past the live size, and the largest one.
-      const std::array<std::size_t, 5> positions = {model.empty() ? 0 : random() % model.size(),
-                                                    model.size(), model.size() + 1, Capacity,
-                                                    std::numeric_limits<std::size_t>::max()};
-      const std::size_t position = positions.at(random() % positions.size());
-      const int value = static_cast<int>(static_cast<std::uint32_t>(random()));
-      const bool live = position < model.size();
+const std::string full = "StackVector is full";
+const std::string empty = "StackVector is empty";
+const std::string index = "Index out of range";
 
-      std::optional<std::string> got;
-      std::optional<std::string> want;
-      switch (random() % 4) {
-        case 0:
-          got = refusal([&] { vector.push_back(value); });
-          if (model.size() == Capacity) {
-            want = "StackVector is full";
-          } else {
-            model.push_back(value);
-          }
-          break;
-        case 1:
-          got = refusal([&] { vector.pop_back(); });
-          if (model.empty()) {
-            want = "StackVector is empty";
-          } else {
-            model.pop_back();
-          }
-          break;
-        case 2: {
-          int read = 0;
-          got = refusal([&] { read = vector.at(position); });
-          if (live) {
-            ASSERT_EQ(read, model[position]);
-          } else {
-            want = "Index out of range";
-          }
-          break;
+// Strings stay short enough for the small-string buffer.
+template <typename T>
+T make(int value) {
+  if constexpr (std::is_same_v<T, std::string>) {
+    return std::to_string(value);
+  } else {
+    return T(value);
+  }
+}
+
+template <typename T>
+inline constexpr bool is_counted = std::is_same_v<T, counted::Counted>;
+
+// An input iterator over an array: a range the container can neither measure before it reads
+// it nor read twice.
+template <typename T>
+class Once {
+ public:
+  using iterator_category = std::input_iterator_tag;
+  using value_type = T;
+  using difference_type = std::ptrdiff_t;
+  using pointer = const T*;
+  using reference = const T&;
+
+  Once() = default;
+  explicit Once(const T* element) : element_(element) {}
+  const T& operator*() const { return *element_; }
+  Once& operator++() {
+    ++element_;
+    return *this;
+  }
+  void operator++(int) { ++element_; }
+  friend bool operator==(Once, Once) = default;
+
+ private:
+  const T* element_ = nullptr;
+};
+
+template <typename T>
+struct SinglePass {
+  [[nodiscard]] Once<T> begin() const { return first; }
+  [[nodiscard]] Once<T> end() const { return last; }
+  Once<T> first;
+  Once<T> last;
+};
+
+enum Operation {
+  push_copy,
+  push_move,
+  emplace_back,
+  try_push,
+  try_emplace,
+  unchecked_push,
+  pop,
+  insert_copy,
+  insert_move,
+  insert_copies,
+  insert_iterators,
+  insert_single_pass,
+  insert_list,
+  insert_range,
+  emplace,
+  erase_one,
+  erase_range,
+  resize,
+  resize_value,
+  assign_copies,
+  assign_iterators,
+  assign_single_pass,
+  assign_list,
+  assign_range,
+  append_range,
+  append_single_pass,
+  try_append_range,
+  swap,
+  clear,
+  copy,
+  compare,
+  at_read,
+  at_write,
+  construct,
+  erase_value,
+  reserve,
+  operations
+};
+
+template <typename T, std::size_t Capacity>
+class Sequence {
+ public:
+  using Vector = sv::StackVector<T, Capacity>;
+  using Model = std::vector<T>;
+
+  explicit Sequence(std::uint64_t seed) : random_(seed) {}
+
+  // One random operation on the container and on the model; fails the test at the first
+  // difference.
+  void step(int number) {
+    const auto operation = static_cast<Operation>(below(operations));
+    SCOPED_TRACE(testing::Message()
+                 << "step " << number << ", operation " << operation << ", size " << model_.size());
+    Refusal got;
+    Refusal want;
+    // Where the returned reference, pointer or iterator points, as a distance from the start
+    // of what it points into; -1 for a null pointer.
+    std::optional<std::ptrdiff_t> got_at;
+    std::optional<std::ptrdiff_t> want_at;
+    const std::size_t size = model_.size();
+    const std::size_t room = Capacity - size;
+    const std::size_t position = below(size + 1);
+    const std::size_t count = below(Capacity + 2);
+    auto at = [&](auto iterator) { got_at = iterator - vector_.begin(); };
+    auto refuse_unless = [&](bool fits, std::size_t where) {
+      if (fits) {
+        want_at = static_cast<std::ptrdiff_t>(where);
+      } else {
+        want = full;
+      }
+      return fits;
+    };
+
+    switch (operation) {
+      case push_copy: {
+        const Alias item = alias();
+        got = refusal([&] { at(&vector_.push_back(item.element)); });
+        if (refuse_unless(room > 0, size)) {
+          model_.push_back(item.value);
         }
-        default:
-          got = refusal([&] { vector.at(position) = value; });
-          if (live) {
-            model.at(position) = value;
+        break;
+      }
+      case push_move:
+      case emplace_back: {
+        const T item = value();
+        got = refusal([&] {
+          T moved = item;
+          at(operation == push_move ? &vector_.push_back(std::move(moved))
+                                    : &vector_.emplace_back(std::move(moved)));
+        });
+        if (refuse_unless(room > 0, size)) {
+          model_.push_back(item);
+        }
+        break;
+      }
+      case try_push:
+      case try_emplace: {
+        const T item = value();
+        T moved = item;
+        const T* added = operation == try_push ? vector_.try_push_back(std::move(moved))
+                                               : vector_.try_emplace_back(std::move(moved));
+        got_at = added == nullptr ? -1 : added - vector_.data();
+        want_at = room > 0 ? static_cast<std::ptrdiff_t>(size) : -1;
+        if (room > 0) {
+          model_.push_back(item);
+        } else {
+          // NOLINTNEXTLINE(bugprone-use-after-move): a refused argument must stay as it was
+          ASSERT_EQ(moved, item) << "a refused argument was moved from";
+        }
+        break;
+      }
+      case unchecked_push:
+        // Only within the capacity: past it the call is a broken precondition, and with no
+        // capacity it is nothing else.
+        if (Capacity > 0 && room > 0) {
+          const T item = value();
+          T moved = item;
+          at(below(2) == 0 ? &vector_.unchecked_push_back(item)
+                           : &vector_.unchecked_emplace_back(std::move(moved)));
+          want_at = static_cast<std::ptrdiff_t>(size);
+          model_.push_back(item);
+        }
+        break;
+      case pop:
+        got = refusal([&] { vector_.pop_back(); });
+        if (size == 0) {
+          want = empty;
+        } else {
+          model_.pop_back();
+        }
+        break;
+      case insert_copy: {
+        const Alias item = alias();
+        got = refusal([&] { at(vector_.insert(vector_.begin() + position, item.element)); });
+        if (refuse_unless(room > 0, position)) {
+          model_.insert(model_.begin() + offset(position), item.value);
+        }
+        break;
+      }
+      case insert_move:
+      case emplace: {
+        const T item = value();
+        got = refusal([&] {
+          T moved = item;
+          at(operation == insert_move
+                 ? vector_.insert(vector_.begin() + position, std::move(moved))
+                 : vector_.emplace(vector_.begin() + position, std::move(moved)));
+        });
+        if (refuse_unless(room > 0, position)) {
+          model_.insert(model_.begin() + offset(position), item);
+        }
+        break;
+      }
+      case insert_copies: {
+        const Alias item = alias();
+        got = refusal([&] { at(vector_.insert(vector_.begin() + position, count, item.element)); });
+        if (refuse_unless(count <= room, position)) {
+          model_.insert(model_.begin() + offset(position), count, item.value);
+        }
+        break;
+      }
+      case insert_iterators:
+      case insert_single_pass:
+      case insert_range: {
+        const Model source = values(count);
+        got = refusal([&] {
+          const auto target = vector_.begin() + position;
+          if (operation == insert_iterators) {
+            at(vector_.insert(target, source.begin(), source.end()));
+          } else if (operation == insert_single_pass) {
+            at(vector_.insert(target, Once<T>(source.data()), Once<T>(source.data() + count)));
+          } else if (below(2) == 0) {
+            at(vector_.insert_range(target, source));
           } else {
-            want = "Index out of range";
+            at(vector_.insert_range(target, single_pass(source)));
           }
-          break;
+        });
+        if (refuse_unless(count <= room, position)) {
+          model_.insert(model_.begin() + offset(position), source.begin(), source.end());
+        }
+        break;
       }
-      ASSERT_EQ(got, want);
-      for (std::size_t i = 0; i < model.size(); ++i) {
-        ASSERT_EQ(vector.at(i), model[i]) << "position " << i;
+      case insert_list: {
+        const std::array<T, 2> items = {value(), value()};
+        got = refusal([&] {
+          at(vector_.insert(vector_.begin() + position, {items[0], items[1]}));
+        });
+        if (refuse_unless(items.size() <= room, position)) {
+          model_.insert(model_.begin() + offset(position), items.begin(), items.end());
+        }
+        break;
       }
-      ASSERT_TRUE(refusal([&] { static_cast<void>(vector.at(model.size())); }));
+      case erase_one:
+        // Only a live position: any other is a broken precondition.
+        if (size > 0) {
+          const std::size_t erased = below(size);
+          at(vector_.erase(vector_.begin() + erased));
+          want_at = static_cast<std::ptrdiff_t>(erased);
+          model_.erase(model_.begin() + offset(erased));
+        }
+        break;
+      case erase_range: {
+        const std::size_t last = position + below(size - position + 1);
+        at(vector_.erase(vector_.begin() + position, vector_.begin() + last));
+        want_at = static_cast<std::ptrdiff_t>(position);
+        model_.erase(model_.begin() + offset(position), model_.begin() + offset(last));
+        break;
+      }
+      case resize:
+        got = refusal([&] { vector_.resize(count); });
+        if (count <= Capacity) {
+          model_.resize(count);
+        } else {
+          want = full;
+        }
+        break;
+      case resize_value: {
+        const Alias item = alias();
+        got = refusal([&] { vector_.resize(count, item.element); });
+        if (count <= Capacity) {
+          model_.resize(count, item.value);
+        } else {
+          want = full;
+        }
+        break;
+      }
+      case assign_copies: {
+        const Alias item = alias();
+        got = refusal([&] { vector_.assign(count, item.element); });
+        if (count <= Capacity) {
+          model_.assign(count, item.value);
+        } else {
+          want = full;
+        }
+        break;
+      }
+      case assign_iterators:
+      case assign_range: {
+        const Model source = values(count);
+        got = refusal([&] {
+          if (operation == assign_iterators) {
+            vector_.assign(source.begin(), source.end());
+          } else {
+            vector_.assign_range(source);
+          }
+        });
+        if (count <= Capacity) {
+          model_ = source;
+        } else {
+          want = full;
+        }
+        break;
+      }
+      case assign_single_pass: {
+        // A range that cannot be measured first is found too long only once the container is
+        // full: then it holds a beginning of the range, and the model takes that.
+        const Model source = values(count);
+        got = refusal(
+            [&] { vector_.assign(Once<T>(source.data()), Once<T>(source.data() + count)); });
+        if (count <= Capacity) {
+          model_ = source;
+        } else {
+          want = full;
+          ASSERT_LE(vector_.size(), Capacity);
+          ASSERT_TRUE(std::equal(vector_.begin(), vector_.end(), source.begin()));
+          model_.assign(vector_.begin(), vector_.end());
+        }
+        break;
+      }
+      case assign_list: {
+        const std::array<T, 3> items = {value(), value(), value()};
+        got = refusal([&] {
+          if (below(2) == 0) {
+            vector_.assign({items[0], items[1], items[2]});
+          } else {
+            vector_ = {items[0], items[1], items[2]};
+          }
+        });
+        if (items.size() <= Capacity) {
+          model_.assign(items.begin(), items.end());
+        } else {
+          want = full;
+        }
+        break;
+      }
+      case append_range:
+      case append_single_pass: {
+        const Model source = values(count);
+        got = refusal([&] {
+          if (operation == append_range) {
+            vector_.append_range(source);
+          } else {
+            vector_.append_range(single_pass(source));
+          }
+        });
+        if (count <= room) {
+          model_.insert(model_.end(), source.begin(), source.end());
+        } else {
+          want = full;
+        }
+        break;
+      }
+      case try_append_range: {
+        const Model source = values(count);
+        got_at = vector_.try_append_range(source) - source.begin();
+        const std::size_t taken = std::min(count, room);
+        want_at = static_cast<std::ptrdiff_t>(taken);
+        model_.insert(model_.end(), source.begin(), source.begin() + offset(taken));
+        break;
+      }
+      case swap:
+        if (below(2) == 0) {
+          vector_.swap(other_);
+        } else {
+          using std::swap;
+          swap(vector_, other_);
+        }
+        std::swap(model_, other_model_);
+        break;
+      case clear:
+        vector_.clear();
+        model_.clear();
+        break;
+      case copy:
+        switch (below(4)) {
+          case 0:
+            other_ = vector_;
+            other_model_ = model_;
+            break;
+          case 1: {
+            const Vector& self = vector_;
+            vector_ = self;
+            break;
+          }
+          case 2: {
+            Vector copied(vector_);
+            other_ = std::move(copied);
+            other_model_ = model_;
+            break;
+          }
+          default: {
+            Vector copied(other_);
+            vector_ = Vector(std::move(copied));
+            model_ = other_model_;
+            break;
+          }
+        }
+        break;
+      case compare:
+        ASSERT_EQ(vector_ == other_, model_ == other_model_);
+        ASSERT_EQ(vector_ != other_, model_ != other_model_);
+        ASSERT_EQ(vector_ < other_, model_ < other_model_);
+        ASSERT_EQ((vector_ <=> other_), (model_ <=> other_model_));
+        ASSERT_TRUE(vector_ == vector_);
+        break;
+      case at_read:
+      case at_write: {
+        const std::size_t place = probe();
+        const T item = value();
+        T read{};
+        got = refusal([&] {
+          if (operation == at_write) {
+            vector_.at(place) = item;
+          } else {
+            read = std::as_const(vector_).at(place);
+          }
+        });
+        if (place >= size) {
+          want = index;
+        } else if (operation == at_write) {
+          model_[place] = item;
+        } else {
+          ASSERT_EQ(read, model_[place]);
+        }
+        break;
+      }
+      case construct: {
+        const Model source = values(count);
+        Model made_model;
+        got = refusal([&] {
+          switch (below(5)) {
+            case 0:
+              made_model.resize(count);
+              vector_ = Vector(count);
+              break;
+            case 1:
+              made_model.assign(count, source.empty() ? T{} : source.front());
+              vector_ = Vector(count, source.empty() ? T{} : source.front());
+              break;
+            case 2:
+              made_model = source;
+              vector_ = Vector(source.begin(), source.end());
+              break;
+            case 3:
+              made_model = source;
+              vector_ = Vector(sv::from_range, source);
+              break;
+            default:
+              made_model = {value(), value()};
+              vector_ = Vector{made_model[0], made_model[1]};
+              break;
+          }
+        });
+        if (made_model.size() <= Capacity) {
+          model_ = made_model;
+        } else {
+          want = full;
+        }
+        break;
+      }
+      case erase_value: {
+        std::size_t erased = 0;
+        if (below(2) == 0) {
+          const T item = size > 0 && below(2) == 0 ? model_[below(size)] : value();
+          erased = sv::erase(vector_, item);
+          ASSERT_EQ(erased, std::erase(model_, item));
+        } else {
+          const T pivot = value();
+          auto smaller = [&](const T& element) { return element < pivot; };
+          erased = sv::erase_if(vector_, smaller);
+          ASSERT_EQ(erased, std::erase_if(model_, smaller));
+        }
+        break;
+      }
+      case reserve:
+        got = refusal([&] { Vector::reserve(count); });
+        if (count > Capacity) {
+          want = full;
+        }
+        Vector::shrink_to_fit();
+        break;
+      case operations:
+        break;
+    }
+
+    ASSERT_EQ(got, want);
+    if (!got) {
+      ASSERT_EQ(got_at, want_at);
+    }
+    expect_same(vector_, model_);
+    expect_same(other_, other_model_);
+    if constexpr (is_counted<T>) {
+      // Every Counted alive is held by one of these: none leaked, none destroyed twice.
+      ASSERT_EQ(counted::live(), static_cast<long>(vector_.size() + other_.size() + model_.size() +
+                                                   other_model_.size() + 1));
+    }
+  }
+
+ private:
+  // An argument passed by const reference: sometimes an element of the container itself,
+  // which the container must read before it moves or overwrites anything.
+  struct Alias {
+    const T& element;
+    T value;
+  };
+
+  Alias alias() {
+    if (!model_.empty() && below(3) == 0) {
+      const std::size_t place = below(model_.size());
+      return {vector_[place], model_[place]};
+    }
+    fresh_ = value();
+    return {fresh_, fresh_};
+  }
+
+  std::size_t below(std::size_t bound) { return bound == 0 ? 0 : random_() % bound; }
+  T value() { return make<T>(static_cast<int>(below(2000)) - 1000); }
+  Model values(std::size_t count) {
+    Model result;
+    for (std::size_t i = 0; i < count; ++i) {
+      result.push_back(value());
+    }
+    return result;
+  }
+  static SinglePass<T> single_pass(const Model& source) {
+    return {Once<T>(source.data()), Once<T>(source.data() + source.size())};
+  }
+  static std::ptrdiff_t offset(std::size_t position) {
+    return static_cast<std::ptrdiff_t>(position);
+  }
+
+  // A position inside, at and past the live size, and the largest one.
+  std::size_t probe() {
+    const std::array<std::size_t, 5> places = {below(model_.size()), model_.size(),
+                                               model_.size() + 1, Capacity,
+                                               std::numeric_limits<std::size_t>::max()};
+    return places.at(below(places.size()));
+  }
+
+  static void expect_same(const Vector& vector, const Model& model) {
+    ASSERT_EQ(Model(vector.begin(), vector.end()), model);
+    ASSERT_EQ(vector.size(), model.size());
+    ASSERT_EQ(vector.empty(), model.empty());
+    ASSERT_TRUE(std::equal(vector.rbegin(), vector.rend(), model.rbegin(), model.rend()));
+    ASSERT_EQ(vector.cend() - vector.cbegin(), static_cast<std::ptrdiff_t>(model.size()));
+    if (!model.empty()) {
+      ASSERT_EQ(vector.front(), model.front());
+      ASSERT_EQ(vector.back(), model.back());
+      ASSERT_EQ(vector.data(), &vector.front());
+    }
+    ASSERT_EQ(refusal([&] { static_cast<void>(vector.at(model.size())); }), index);
+  }
+
+  std::mt19937_64 random_;
+  Vector vector_;
+  Vector other_;
+  Model model_;
+  Model other_model_;
+  T fresh_{};
+};
+
+template <typename T, std::size_t Capacity>
+void check_random_sequences(std::uint64_t seed, int sequences, int steps) {
+  for (int sequence = 0; sequence < sequences; ++sequence) {
+    SCOPED_TRACE(testing::Message()
+                 << "capacity " << Capacity << ", seed " << seed << ", sequence " << sequence);
+    Sequence<T, Capacity> run(seed + static_cast<std::uint64_t>(sequence));
+    for (int step = 0; step < steps; ++step) {
+      run.step(step);
+      if (testing::Test::HasFatalFailure()) {
+        return;
+      }
     }
   }
 }
 
-TEST(RandomSequences, MatchAModelAtSeveralCapacities) {
-  check_random_sequences<1>(1, 1000, 20);
-  check_random_sequences<6>(6, 2000, 40);
-  check_random_sequences<64>(64, 500, 400);
+template <typename T>
+void check_every_capacity() {
+  check_random_sequences<T, 0>(100, 50, 40);
+  check_random_sequences<T, 1>(200, 200, 40);
+  check_random_sequences<T, 6>(300, 200, 80);
+  check_random_sequences<T, 40>(400, 40, 400);
+}
+
+TEST(RandomSequences, IntMatchesAModelAtSeveralCapacities) { check_every_capacity<int>(); }
+
+TEST(RandomSequences, StringMatchesAModelAtSeveralCapacities) {
+  check_every_capacity<std::string>();
+}
+
+// Counted aborts on any use of an object that is not alive, such as an argument read after
+// the container destroyed the element it referred to.
+TEST(RandomSequences, CountedMatchesAModelAtSeveralCapacities) {
+  check_every_capacity<counted::Counted>();
+  EXPECT_EQ(counted::live(), 0);
 }
 
 }  // namespace
