@@ -59,33 +59,37 @@ class Counted {
   Counted() noexcept : Counted(0) {}
   // Implicit, so that lists of values read as {1, 2, 3}.
   Counted(int initial) noexcept : value(initial) { ++detail::live; }
-  Counted(const Counted& other) : value(other.checked().value) {
+  Counted(const Counted& other) : value(other.checked_value()) {
     detail::tick();
     ++detail::live;
   }
   // Moves are not noexcept: an injected throw may come from any of them.
-  Counted(Counted&& other) : value(other.checked().value) {  // NOLINT(*-noexcept-move-*)
+  // NOLINTNEXTLINE(*-noexcept-move-*,bugprone-exception-escape)
+  Counted(Counted&& other) : value(other.checked_value()) {
     detail::tick();
     other.value = moved_from;
     ++detail::live;
   }
+  // A copy onto itself is harmless, and counts as a copy like any other.
+  // NOLINTNEXTLINE(cert-oop54-cpp)
   Counted& operator=(const Counted& other) {
-    checked();
-    const int copied = other.checked().value;
+    expect_alive();
+    const int copied = other.checked_value();
     detail::tick();
     value = copied;
     return *this;
   }
-  Counted& operator=(Counted&& other) {  // NOLINT(*-noexcept-move-*)
-    checked();
-    const int moved = other.checked().value;
+  // NOLINTNEXTLINE(*-noexcept-move-*,bugprone-exception-escape)
+  Counted& operator=(Counted&& other) {
+    expect_alive();
+    const int moved = other.checked_value();
     detail::tick();
     value = moved;
     other.value = moved_from;  // even when other is *this, so that a self-move shows
     return *this;
   }
   ~Counted() {
-    checked();
+    expect_alive();
     // Through volatile, so that the store survives the optimiser: the object is dying, and
     // only a later, faulty destruction or use will read it.
     *static_cast<volatile std::uint32_t*>(&mark) = dead;
@@ -93,29 +97,32 @@ class Counted {
   }
 
   friend bool operator==(const Counted& left, const Counted& right) {
-    return left.checked().value == right.checked().value;
+    return left.checked_value() == right.checked_value();
   }
   friend std::strong_ordering operator<=>(const Counted& left, const Counted& right) {
-    return left.checked().value <=> right.checked().value;
+    return left.checked_value() <=> right.checked_value();
   }
   friend std::ostream& operator<<(std::ostream& out, const Counted& counted) {
-    return out << counted.checked().value;
+    return out << counted.checked_value();
   }
 
   // The value, once the object is known to be alive.
-  [[nodiscard]] int checked_value() const noexcept { return checked().value; }
+  [[nodiscard]] int checked_value() const noexcept {
+    expect_alive();
+    return value;
+  }
 
-  int value;
+  // Public, for tests to read and set as they like; the checks above are for the container.
+  int value;  // NOLINT(*-non-private-member-variables-in-classes)
 
  private:
   static constexpr std::uint32_t alive = 0xA11CE5EDU;
   static constexpr std::uint32_t dead = 0xDEADDEADU;
 
-  const Counted& checked() const noexcept {
+  void expect_alive() const noexcept {
     if (*static_cast<const volatile std::uint32_t*>(&mark) != alive) {
       detail::violated("use or destruction of an object that is not alive");
     }
-    return *this;
   }
 
   std::uint32_t mark = alive;
