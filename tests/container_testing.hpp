@@ -1,0 +1,285 @@
+// What the container's unit tests share: the element kinds, made from and read back as ints, a
+// single-pass iterator that catches a second pass, and checks of contents and refusals.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <compare>
+#include <cstddef>
+#include <iterator>
+#include <limits>
+#include <memory>
+#include <ranges>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "counted.hpp"
+#include "stack_vector"
+
+namespace testing_kinds {
+
+inline constexpr std::size_t capacity = 5;
+inline constexpr std::size_t largest = std::numeric_limits<std::size_t>::max();
+inline const std::string full = "StackVector is full";
+
+template <typename T>
+using Vec = sv::StackVector<T, capacity>;
+
+// Trivially copyable, and no int in disguise: two fields, so that a container that copies only
+// part of an element shows it.
+struct Pair {
+  int first;
+  int second;
+  friend constexpr bool operator==(const Pair&, const Pair&) = default;
+  // NOLINTNEXTLINE(modernize-use-nullptr): the defaulted comparison compares with a literal 0
+  friend constexpr auto operator<=>(const Pair&, const Pair&) = default;
+};
+
+// What an element without a value reads as: a value-initialized or moved-from string or
+// pointer, and a moved-from Counted.
+inline constexpr int no_value = counted::moved_from;
+
+template <typename T>
+inline constexpr bool is_counted = std::is_same_v<T, counted::Counted>;
+template <typename T>
+inline constexpr bool copyable = std::is_copy_constructible_v<T>;
+// std::unique_ptr compares addresses, so its order says nothing about the values.
+template <typename T>
+inline constexpr bool compares_values = !std::is_same_v<T, std::unique_ptr<int>>;
+
+// Strings stay short enough for the small-string buffer, so that making them allocates nothing.
+template <typename T>
+T make(int value) {
+  if constexpr (std::is_same_v<T, Pair>) {
+    return Pair{value, -value};
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    return std::to_string(value);
+  } else if constexpr (std::is_same_v<T, std::unique_ptr<int>>) {
+    return std::make_unique<int>(value);
+  } else {
+    return T(value);
+  }
+}
+
+inline int read(int value) { return value; }
+inline int read(const Pair& pair) {
+  EXPECT_EQ(pair.second, -pair.first) << "an element was copied in part";
+  return pair.first;
+}
+inline int read(const std::string& text) { return text.empty() ? no_value : std::stoi(text); }
+inline int read(const std::unique_ptr<int>& pointer) { return pointer ? *pointer : no_value; }
+inline int read(const counted::Counted& element) { return element.checked_value(); }
+
+template <typename Elements>
+std::vector<int> contents(const Elements& elements) {
+  std::vector<int> values;
+  values.reserve(static_cast<std::size_t>(std::distance(elements.begin(), elements.end())));
+  for (const auto& element : elements) {
+    values.push_back(read(element));
+  }
+  return values;
+}
+
+// first, first + 1, ...: the values of source().
+inline std::vector<int> numbers(std::size_t count, int first = 100) {
+  std::vector<int> values;
+  values.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    values.push_back(first + static_cast<int>(i));
+  }
+  return values;
+}
+
+template <typename T>
+std::vector<T> source(std::size_t count, int first = 100) {
+  std::vector<T> elements;
+  elements.reserve(count);
+  for (const int value : numbers(count, first)) {
+    elements.push_back(make<T>(value));
+  }
+  return elements;
+}
+
+// A container of `size` elements 10, 20, ...
+template <typename T>
+Vec<T> filled(std::size_t size) {
+  Vec<T> vector;
+  for (std::size_t i = 0; i < size; ++i) {
+    vector.emplace_back(make<T>(10 * static_cast<int>(i + 1)));
+  }
+  return vector;
+}
+
+inline std::vector<int> filled_values(std::size_t size) {
+  std::vector<int> values;
+  values.reserve(size);
+  for (std::size_t i = 0; i < size; ++i) {
+    values.push_back(10 * static_cast<int>(i + 1));
+  }
+  return values;
+}
+
+// [first, last) as a range. (std::ranges::subrange does not compile with clang 14 and the
+// standard library of g++ 12.)
+template <typename It, typename S = It>
+struct Span {
+  It first;
+  S last;
+  [[nodiscard]] It begin() const { return first; }
+  [[nodiscard]] S end() const { return last; }
+};
+
+template <typename It, typename S>
+Span<It, S> span(It first, S last) {
+  return {first, last};
+}
+
+// The elements of source as a range the container takes them from: copied where T can be
+// copied, moved where it cannot.
+template <typename T>
+decltype(auto) elements(std::vector<T>& source) {
+  if constexpr (copyable<T>) {
+    return (source);
+  } else {
+    return Span<std::move_iterator<T*>>{std::make_move_iterator(source.data()),
+                                        std::make_move_iterator(source.data() + source.size())};
+  }
+}
+
+template <typename V>
+void expect_contents(const V& vector, const std::vector<int>& expected) {
+  EXPECT_EQ(contents(vector), expected);
+  EXPECT_EQ(vector.size(), expected.size());
+  EXPECT_EQ(vector.empty(), expected.empty());
+}
+
+// With Counted, the objects alive are exactly the elements of the given holders.
+template <typename T, typename... Holders>
+void expect_live(const Holders&... holders) {
+  if constexpr (is_counted<T>) {
+    // NOLINTNEXTLINE(clang-analyzer-cplusplus.Move): a moved-from holder still has a size
+    EXPECT_EQ(counted::live(), (0L + ... + static_cast<long>(holders.size())))
+        << "an element leaked or was destroyed twice";
+  }
+}
+
+// The message of the std::out_of_range that `call` throws.
+template <typename Call>
+std::string refusal(Call call) {
+  try {
+    call();
+  } catch (const std::out_of_range& error) {
+    return error.what();
+  }
+  return "no exception";
+}
+
+// Expects `call` to throw std::out_of_range with `message` and to leave `vector` as it was.
+template <typename V, typename Call>
+void expect_refused(const V& vector, const std::string& message, Call call) {
+  const std::vector<int> before = contents(vector);
+  EXPECT_EQ(refusal(call), message);
+  expect_contents(vector, before);
+}
+
+// Where the copies of one SinglePass are: the next element, and whether it has been read.
+template <typename T>
+struct Cursor {
+  std::vector<T>* elements;
+  std::size_t next = 0;
+  bool read = false;
+};
+
+template <bool Legacy>
+struct iterator_category_of {};
+template <>
+struct iterator_category_of<true> {
+  using iterator_category = std::input_iterator_tag;
+};
+
+// An input iterator over the elements of a std::vector, moving each out as it is read. Its
+// copies share one cursor, and reading or advancing a copy that has fallen behind, or reading
+// one element twice, fails the test: a container that needs a second pass is caught. Legacy
+// gives it an iterator category, without which it is an input iterator only to C++20's ranges.
+template <typename T, bool Legacy = true>
+class SinglePass : public iterator_category_of<Legacy> {
+ public:
+  using iterator_concept = std::input_iterator_tag;
+  using value_type = T;
+  using difference_type = std::ptrdiff_t;
+  using reference = T&&;
+  using pointer = void;
+
+  SinglePass() = default;  // the end
+  explicit SinglePass(Cursor<T>& cursor) : cursor_(&cursor), position_(cursor.next) {}
+
+  T&& operator*() const {
+    expect_current();
+    EXPECT_FALSE(cursor_->read) << "element " << position_ << " read twice";
+    cursor_->read = true;
+    return std::move((*cursor_->elements)[position_]);
+  }
+  SinglePass& operator++() {
+    expect_current();
+    ++cursor_->next;
+    cursor_->read = false;
+    position_ = cursor_->next;
+    return *this;
+  }
+  void operator++(int) { ++*this; }
+  friend bool operator==(const SinglePass& left, const SinglePass& right) {
+    return left.done() == right.done();
+  }
+  friend bool operator==(const SinglePass& iterator, std::default_sentinel_t /*end*/) {
+    return iterator.done();
+  }
+  // How many elements lie before this one.
+  [[nodiscard]] std::size_t position() const { return position_; }
+
+ private:
+  [[nodiscard]] bool done() const {
+    return cursor_ == nullptr || cursor_->next == cursor_->elements->size();
+  }
+  void expect_current() const {
+    EXPECT_EQ(position_, cursor_->next) << "a single-pass iterator was used after a copy moved on";
+  }
+
+  Cursor<T>* cursor_ = nullptr;
+  std::size_t position_ = 0;
+};
+
+// The elements behind cursor as the least a range can be: single-pass, without an iterator
+// category, and ending in a sentinel of another type.
+template <typename T>
+Span<SinglePass<T, false>, std::default_sentinel_t> single_pass(Cursor<T>& cursor) {
+  return {SinglePass<T, false>(cursor), std::default_sentinel};
+}
+
+// Readable test names.
+struct KindNames {
+  template <typename T>
+  static std::string GetName(int /*index*/) {  // NOLINT(readability-identifier-naming)
+    if constexpr (std::is_same_v<T, int>) {
+      return "int";
+    } else if constexpr (std::is_same_v<T, Pair>) {
+      return "Pair";
+    } else if constexpr (std::is_same_v<T, std::string>) {
+      return "string";
+    } else if constexpr (std::is_same_v<T, std::unique_ptr<int>>) {
+      return "unique_ptr";
+    } else {
+      return "Counted";
+    }
+  }
+};
+
+using Kinds = testing::Types<int, Pair, std::string, std::unique_ptr<int>, counted::Counted>;
+
+}  // namespace testing_kinds
+
+// A Span does not own its elements.
+template <typename It, typename S>
+inline constexpr bool std::ranges::enable_borrowed_range<testing_kinds::Span<It, S>> = true;

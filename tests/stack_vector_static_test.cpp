@@ -1,0 +1,263 @@
+// Compile-time facts: the special members are trivial, deleted or noexcept exactly as the element
+// type's are; the object is its elements and a count; the iterators are contiguous; and whole
+// sequences of operations run in constant expressions.
+#include <compare>
+#include <cstddef>
+#include <iterator>
+#include <memory>
+#include <ranges>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+#include "container_testing.hpp"
+#include "counted.hpp"
+#include "stack_vector"
+
+namespace {
+
+using testing_kinds::Pair;
+
+// Element types, each for a branch of the rules below.
+struct NoDefault {  // trivially copyable, not default-constructible
+  explicit NoDefault(int initial) : value(initial) {}
+  int value;
+};
+struct Defaulted {  // trivially copyable, not trivially default-constructible
+  int value = -1;
+  friend constexpr bool operator==(const Defaulted&, const Defaulted&) = default;
+  // NOLINTNEXTLINE(modernize-use-nullptr): the defaulted comparison compares with a literal 0
+  friend constexpr auto operator<=>(const Defaulted&, const Defaulted&) = default;
+};
+struct ConstMember {  // trivially copyable, not assignable
+  const int value;
+};
+struct CopiedByHand {  // copyable, nothing trivial but destruction; moves are copies
+  CopiedByHand() = default;
+  CopiedByHand(const CopiedByHand& /*other*/) {}            // NOLINT(*-use-equals-default)
+  CopiedByHand& operator=(const CopiedByHand& /*other*/) {  // NOLINT(*-use-equals-default)
+    return *this;                                           //
+  }                                                         //
+  ~CopiedByHand() = default;                                //
+};
+struct MovedTrivially {  // copied by hand, moved trivially
+  MovedTrivially() = default;
+  MovedTrivially(const MovedTrivially& /*other*/) {}  // NOLINT(*-use-equals-default)
+  MovedTrivially(MovedTrivially&&) = default;
+  MovedTrivially& operator=(const MovedTrivially& /*other*/) {  // NOLINT(*-use-equals-default)
+    return *this;
+  }
+  MovedTrivially& operator=(MovedTrivially&&) = default;
+  ~MovedTrivially() = default;
+};
+struct Destroyed {  // copied trivially, destroyed by hand
+  int value;
+  Destroyed(const Destroyed&) = default;
+  Destroyed& operator=(const Destroyed&) = default;
+  ~Destroyed() {}  // NOLINT(*-use-equals-default): must not be trivial
+};
+struct Immovable {  // neither copied nor moved
+  Immovable() = default;
+  Immovable(const Immovable&) = delete;
+  Immovable& operator=(const Immovable&) = delete;
+  ~Immovable() = default;
+};
+struct ThrowingMove {  // moves may throw
+  ThrowingMove() = default;
+  ThrowingMove(const ThrowingMove& /*other*/) {}             // NOLINT(*-use-equals-default)
+  ThrowingMove(ThrowingMove&& /*other*/) noexcept(false) {}  // NOLINT(*-noexcept-move-*)
+  ThrowingMove& operator=(const ThrowingMove& /*other*/) {   // NOLINT(*-use-equals-default)
+    return *this;
+  }
+  ThrowingMove& operator=(ThrowingMove&& /*other*/) noexcept(false) {  // NOLINT(*-noexcept-move-*)
+    return *this;
+  }
+  ~ThrowingMove() = default;
+};
+struct alignas(32) Aligned {
+  char value;
+};
+
+// What the standard's fixed-capacity vector promises for each special member, in terms of T's.
+template <typename T, std::size_t N = 3>
+constexpr bool follows_its_element() {
+  using V = sv::StackVector<T, N>;
+  static_assert(std::is_trivially_copy_constructible_v<V> ==
+                std::is_trivially_copy_constructible_v<T>);
+  static_assert(std::is_trivially_move_constructible_v<V> ==
+                std::is_trivially_move_constructible_v<T>);
+  static_assert(std::is_trivially_destructible_v<V> == std::is_trivially_destructible_v<T>);
+  static_assert(std::is_trivially_copy_assignable_v<V> ==
+                (std::is_trivially_destructible_v<T> && std::is_trivially_copy_constructible_v<T> &&
+                 std::is_trivially_copy_assignable_v<T>));
+  static_assert(std::is_trivially_move_assignable_v<V> ==
+                (std::is_trivially_destructible_v<T> && std::is_trivially_move_constructible_v<T> &&
+                 std::is_trivially_move_assignable_v<T>));
+  // Where T cannot be assigned (ConstMember), the container's assignment is not trivial but
+  // constrained away, and compilers still count it: not trivially copyable there.
+  if constexpr (std::is_copy_assignable_v<T> || !std::is_trivially_copyable_v<T>) {
+    static_assert(std::is_trivially_copyable_v<V> == std::is_trivially_copyable_v<T>);
+  }
+
+  static_assert(std::is_copy_constructible_v<V> == std::is_copy_constructible_v<T>);
+  static_assert(std::is_move_constructible_v<V> == std::is_move_constructible_v<T>);
+  static_assert(std::is_copy_assignable_v<V> ==
+                (std::is_copy_constructible_v<T> && std::is_copy_assignable_v<T>));
+  static_assert(std::is_move_assignable_v<V> ==
+                (std::is_move_constructible_v<T> && std::is_move_assignable_v<T>));
+
+  static_assert(std::is_nothrow_default_constructible_v<V>);
+  static_assert(std::is_nothrow_move_constructible_v<V> == std::is_nothrow_move_constructible_v<T>);
+  if constexpr (std::is_move_assignable_v<V>) {
+    static_assert(
+        std::is_nothrow_move_assignable_v<V> ==
+        (std::is_nothrow_move_assignable_v<T> && std::is_nothrow_move_constructible_v<T>));
+  }
+  if constexpr (std::is_swappable_v<T>) {
+    static_assert(std::is_nothrow_swappable_v<V> ==
+                  (std::is_nothrow_swappable_v<T> && std::is_nothrow_move_constructible_v<T>));
+  }
+
+  // With no room, there is nothing to copy, move or destroy.
+  using None = sv::StackVector<T, 0>;
+  static_assert(std::is_empty_v<None> && std::is_trivially_copyable_v<None> &&
+                std::is_trivially_default_constructible_v<None>);
+  static_assert(std::is_nothrow_swappable_v<None>);
+  return true;
+}
+static_assert(follows_its_element<int>());
+static_assert(follows_its_element<Pair>());
+static_assert(follows_its_element<std::string>());
+static_assert(follows_its_element<std::unique_ptr<int>>());
+static_assert(follows_its_element<counted::Counted>());
+static_assert(follows_its_element<NoDefault>());
+static_assert(follows_its_element<Defaulted>());
+static_assert(follows_its_element<ConstMember>());
+static_assert(follows_its_element<CopiedByHand>());
+static_assert(follows_its_element<MovedTrivially>());
+static_assert(follows_its_element<Destroyed>());
+static_assert(follows_its_element<Immovable>());
+static_assert(follows_its_element<ThrowingMove>());
+static_assert(follows_its_element<Aligned>());
+static_assert(follows_its_element<int, 1 << 20>());
+
+// Nothing beyond the elements and one count.
+template <typename T, std::size_t N>
+struct ElementsAndCount {
+  T elements[N];  // NOLINT(*-avoid-c-arrays): the layout being compared with
+  std::size_t count;
+};
+template <typename T, std::size_t N>
+constexpr bool no_overhead() {
+  return sizeof(sv::StackVector<T, N>) == sizeof(ElementsAndCount<T, N>) &&
+         alignof(sv::StackVector<T, N>) == alignof(ElementsAndCount<T, N>);
+}
+static_assert(no_overhead<char, 3>() && no_overhead<int, 5>() && no_overhead<Pair, 5>());
+static_assert(no_overhead<std::string, 5>() && no_overhead<std::unique_ptr<int>, 5>());
+static_assert(no_overhead<counted::Counted, 5>() && no_overhead<Aligned, 3>());
+static_assert(no_overhead<std::size_t, 4>() && no_overhead<long, 4>() &&
+              no_overhead<int, 1 << 20>());
+
+// The standard's member types, and contiguous iterators.
+template <typename T>
+constexpr bool iterates_contiguously() {
+  using V = sv::StackVector<T, 4>;
+  static_assert(std::is_same_v<typename V::value_type, T>);
+  static_assert(std::is_same_v<typename V::reference, T&>);
+  static_assert(std::is_same_v<typename V::const_reference, const T&>);
+  static_assert(std::is_same_v<typename V::pointer, T*>);
+  static_assert(std::is_same_v<typename V::const_pointer, const T*>);
+  static_assert(std::is_same_v<typename V::size_type, std::size_t>);
+  static_assert(std::is_same_v<typename V::difference_type, std::ptrdiff_t>);
+  static_assert(std::contiguous_iterator<typename V::iterator>);
+  static_assert(std::contiguous_iterator<typename V::const_iterator>);
+  static_assert(
+      std::is_same_v<typename V::reverse_iterator, std::reverse_iterator<typename V::iterator>>);
+  static_assert(std::is_same_v<typename V::const_reverse_iterator,
+                               std::reverse_iterator<typename V::const_iterator>>);
+  static_assert(std::ranges::contiguous_range<V> && std::ranges::sized_range<V>);
+  static_assert(std::ranges::contiguous_range<const V> && std::ranges::sized_range<const V>);
+  static_assert(
+      std::is_same_v<decltype(std::declval<const V&>().begin()), typename V::const_iterator>);
+  return true;
+}
+static_assert(iterates_contiguously<int>() && iterates_contiguously<std::string>() &&
+              iterates_contiguously<std::unique_ptr<int>>());
+
+// Ordering is the element's where it has <=>, weak from < alone, and absent without either.
+struct OnlyLess {
+  int value;
+  friend bool operator<(const OnlyLess& left, const OnlyLess& right) {
+    return left.value < right.value;
+  }
+};
+struct Unordered {
+  int value;
+};
+static_assert(
+    std::is_same_v<std::compare_three_way_result_t<sv::StackVector<int, 2>>, std::strong_ordering>);
+static_assert(std::is_same_v<std::compare_three_way_result_t<sv::StackVector<double, 2>>,
+                             std::partial_ordering>);
+static_assert(std::is_same_v<decltype(std::declval<const sv::StackVector<OnlyLess, 2>&>() <=>
+                                      std::declval<const sv::StackVector<OnlyLess, 2>&>()),
+                             std::weak_ordering>);
+template <typename V>
+concept three_way = requires(const V& vector) {
+  vector <=> vector;
+};
+static_assert(three_way<sv::StackVector<OnlyLess, 2>> && !three_way<sv::StackVector<Unordered, 2>>);
+
+// The interface at compile time, for trivially copyable element types.
+template <typename T>
+constexpr T element(int value) {
+  if constexpr (std::is_same_v<T, Pair>) {
+    return Pair{value, -value};
+  } else {
+    return T{value};
+  }
+}
+
+template <typename T>
+constexpr bool whole_interface_at_compile_time() {
+  using V = sv::StackVector<T, 6>;
+  const auto e = element<T>;
+  V vector{e(1), e(2), e(3)};
+  vector.push_back(e(4));                                       // 1 2 3 4
+  vector.insert(vector.begin() + 1, e(9));                      // 1 9 2 3 4
+  vector.erase(vector.begin() + 2);                             // 1 9 3 4
+  vector.resize(2, e(0));                                       // 1 9
+  vector.resize(4, e(7));                                       // 1 9 7 7
+  V other(2, e(5));                                             // 5 5
+  other.assign({e(8), e(6), e(4)});                             // 8 6 4
+  vector.swap(other);                                           // 8 6 4 | 1 9 7 7
+  const V copy = vector;                                        // 8 6 4
+  vector.insert(vector.end(), other.begin() + 1, other.end());  // 8 6 4 9 7 7
+  const bool refused = vector.try_push_back(e(0)) == nullptr;
+  vector.erase(vector.begin(), vector.begin() + 1);  // 6 4 9 7 7
+  erase(vector, e(7));                               // 6 4 9
+  other.pop_back();                                  // 1 9 7
+  other.emplace(other.begin(), e(3));                // 3 1 9 7
+  V moved = std::move(other);
+  moved.append_range(V{e(8), e(6)});  // 3 1 9 7 8 6
+  V assigned;
+  assigned = moved;
+  assigned.assign(2, e(2));  // 2 2
+  return refused && vector == V{e(6), e(4), e(9)} && vector < copy && assigned == V(2, e(2)) &&
+         moved.size() == 6 && moved.back() == e(6) && moved.at(2) == e(9) &&
+         (moved <=> V{e(3), e(1), e(9), e(7), e(8), e(6)}) == 0 && *moved.rbegin() == e(6);
+}
+static_assert(whole_interface_at_compile_time<int>());
+static_assert(whole_interface_at_compile_time<Pair>());
+static_assert(whole_interface_at_compile_time<Defaulted>());
+
+// A constant of the type, with room left unused.
+constexpr sv::StackVector<int, 4> constant{1, 2, 3};
+static_assert(constant.size() == 3 && constant[2] == 3 && constant.back() == 3);
+constexpr sv::StackVector<Pair, 3> pairs{Pair{1, -1}};
+static_assert(pairs.front() == Pair{1, -1} && pairs.capacity() == 3);
+constexpr sv::StackVector<Defaulted, 2> defaulted(1);
+static_assert(defaulted.front().value == -1);
+constexpr sv::StackVector<int, 0> none{};
+static_assert(none.empty() && none.begin() == none.end());
+
+}  // namespace
