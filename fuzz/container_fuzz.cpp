@@ -71,22 +71,29 @@ class Once {
   using reference = const Counted&;
 
   Once() = default;
-  explicit Once(const Counted* element) : element_(element) {}
+  Once(const Counted* element, const Counted* end) : element_(element), end_(end) {}
   const Counted& operator*() const { return *element_; }
   Once& operator++() {
     ++element_;
     return *this;
   }
   void operator++(int) { ++element_; }
-  friend bool operator==(Once, Once) = default;
+  friend bool operator==(const Once& left, const Once& right) {
+    return left.element_ == right.element_;
+  }
+  friend bool operator==(const Once& left, std::default_sentinel_t /*end*/) {
+    return left.element_ == left.end_;
+  }
 
  private:
   const Counted* element_ = nullptr;
+  const Counted* end_ = nullptr;
 };
 
+// The same elements as a range that ends where its iterator says so, as ranges of C++20 may.
 struct SinglePass {
   [[nodiscard]] Once begin() const { return first; }
-  [[nodiscard]] Once end() const { return last; }
+  [[nodiscard]] static std::default_sentinel_t end() { return {}; }
   Once first;
   Once last;
 };
@@ -181,7 +188,8 @@ class Run {
       source.emplace_back(bytes_.value());
     }
     const Model source_values = values(source);
-    const SinglePass once{Once(source.data()), Once(source.data() + source.size())};
+    const Counted* const end = source.data() + source.size();
+    const SinglePass once{Once(source.data(), end), Once(end, end)};
     const long arguments = 3 + static_cast<long>(count);
 
     Refusal want;

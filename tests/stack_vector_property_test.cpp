@@ -66,25 +66,31 @@ class Once {
   using reference = const T&;
 
   Once() = default;
-  explicit Once(const T* element) : element_(element) {}
+  Once(const T* element, const T* end) : element_(element), end_(end) {}
   const T& operator*() const { return *element_; }
   Once& operator++() {
     ++element_;
     return *this;
   }
   void operator++(int) { ++element_; }
-  friend bool operator==(Once, Once) = default;
+  friend bool operator==(const Once& left, const Once& right) {
+    return left.element_ == right.element_;
+  }
+  friend bool operator==(const Once& left, std::default_sentinel_t /*end*/) {
+    return left.element_ == left.end_;
+  }
 
  private:
   const T* element_ = nullptr;
+  const T* end_ = nullptr;
 };
 
+// The same elements as a range that ends where its iterator says so, as ranges of C++20 may.
 template <typename T>
 struct SinglePass {
   [[nodiscard]] Once<T> begin() const { return first; }
-  [[nodiscard]] Once<T> end() const { return last; }
+  [[nodiscard]] static std::default_sentinel_t end() { return {}; }
   Once<T> first;
-  Once<T> last;
 };
 
 enum Operation {
@@ -258,7 +264,7 @@ class Sequence {
           if (operation == insert_iterators) {
             at(vector_.insert(target, source.begin(), source.end()));
           } else if (operation == insert_single_pass) {
-            at(vector_.insert(target, Once<T>(source.data()), Once<T>(source.data() + count)));
+            at(vector_.insert(target, once(source, 0), once(source, count)));
           } else if (below(2) == 0) {
             at(vector_.insert_range(target, source));
           } else {
@@ -345,8 +351,7 @@ class Sequence {
         // A range that cannot be measured first is found too long only once the container is
         // full: then it holds a beginning of the range, and the model takes that.
         const Model source = values(count);
-        got = refusal(
-            [&] { vector_.assign(Once<T>(source.data()), Once<T>(source.data() + count)); });
+        got = refusal([&] { vector_.assign(once(source, 0), once(source, count)); });
         if (count <= Capacity) {
           model_ = source;
         } else {
@@ -563,7 +568,10 @@ class Sequence {
     return result;
   }
   static SinglePass<T> single_pass(const Model& source) {
-    return {Once<T>(source.data()), Once<T>(source.data() + source.size())};
+    return {Once<T>(source.data(), source.data() + source.size())};
+  }
+  static Once<T> once(const Model& source, std::size_t at) {
+    return {source.data() + at, source.data() + source.size()};
   }
   static std::ptrdiff_t offset(std::size_t position) {
     return static_cast<std::ptrdiff_t>(position);
