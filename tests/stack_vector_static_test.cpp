@@ -32,21 +32,19 @@ struct Defaulted {  // trivially copyable, not trivially default-constructible
 struct ConstMember {  // trivially copyable, not assignable
   const int value;
 };
+// NOLINTBEGIN(*-use-equals-default,cert-oop54-cpp,*-special-member-functions,*-noexcept-move-*)
+// Special members as odd as the rules allow, on purpose.
 struct CopiedByHand {  // copyable, nothing trivial but destruction; moves are copies
   CopiedByHand() = default;
-  CopiedByHand(const CopiedByHand& /*other*/) {}            // NOLINT(*-use-equals-default)
-  CopiedByHand& operator=(const CopiedByHand& /*other*/) {  // NOLINT(*-use-equals-default)
-    return *this;                                           //
-  }                                                         //
-  ~CopiedByHand() = default;                                //
+  CopiedByHand(const CopiedByHand& /*other*/) {}
+  CopiedByHand& operator=(const CopiedByHand& /*other*/) { return *this; }
+  ~CopiedByHand() = default;
 };
 struct MovedTrivially {  // copied by hand, moved trivially
   MovedTrivially() = default;
-  MovedTrivially(const MovedTrivially& /*other*/) {}  // NOLINT(*-use-equals-default)
+  MovedTrivially(const MovedTrivially& /*other*/) {}
   MovedTrivially(MovedTrivially&&) = default;
-  MovedTrivially& operator=(const MovedTrivially& /*other*/) {  // NOLINT(*-use-equals-default)
-    return *this;
-  }
+  MovedTrivially& operator=(const MovedTrivially& /*other*/) { return *this; }
   MovedTrivially& operator=(MovedTrivially&&) = default;
   ~MovedTrivially() = default;
 };
@@ -54,7 +52,7 @@ struct Destroyed {  // copied trivially, destroyed by hand
   int value;
   Destroyed(const Destroyed&) = default;
   Destroyed& operator=(const Destroyed&) = default;
-  ~Destroyed() {}  // NOLINT(*-use-equals-default): must not be trivial
+  ~Destroyed() {}  // not trivial
 };
 struct Immovable {  // neither copied nor moved
   Immovable() = default;
@@ -64,16 +62,13 @@ struct Immovable {  // neither copied nor moved
 };
 struct ThrowingMove {  // moves may throw
   ThrowingMove() = default;
-  ThrowingMove(const ThrowingMove& /*other*/) {}             // NOLINT(*-use-equals-default)
-  ThrowingMove(ThrowingMove&& /*other*/) noexcept(false) {}  // NOLINT(*-noexcept-move-*)
-  ThrowingMove& operator=(const ThrowingMove& /*other*/) {   // NOLINT(*-use-equals-default)
-    return *this;
-  }
-  ThrowingMove& operator=(ThrowingMove&& /*other*/) noexcept(false) {  // NOLINT(*-noexcept-move-*)
-    return *this;
-  }
+  ThrowingMove(const ThrowingMove& /*other*/) {}
+  ThrowingMove(ThrowingMove&& /*other*/) noexcept(false) {}
+  ThrowingMove& operator=(const ThrowingMove& /*other*/) { return *this; }
+  ThrowingMove& operator=(ThrowingMove&& /*other*/) noexcept(false) { return *this; }
   ~ThrowingMove() = default;
 };
+// NOLINTEND(*-use-equals-default,cert-oop54-cpp,*-special-member-functions,*-noexcept-move-*)
 struct alignas(32) Aligned {
   char value;
 };
@@ -203,7 +198,7 @@ static_assert(std::is_same_v<decltype(std::declval<const sv::StackVector<OnlyLes
                              std::weak_ordering>);
 template <typename V>
 concept three_way = requires(const V& vector) {
-  vector <=> vector;
+  vector <=> vector;  // NOLINT(misc-redundant-expression)
 };
 static_assert(three_way<sv::StackVector<OnlyLess, 2>> && !three_way<sv::StackVector<Unordered, 2>>);
 
@@ -244,7 +239,7 @@ constexpr bool whole_interface_at_compile_time() {
   assigned.assign(2, e(2));  // 2 2
   return refused && vector == V{e(6), e(4), e(9)} && vector < copy && assigned == V(2, e(2)) &&
          moved.size() == 6 && moved.back() == e(6) && moved.at(2) == e(9) &&
-         (moved <=> V{e(3), e(1), e(9), e(7), e(8), e(6)}) == 0 && *moved.rbegin() == e(6);
+         std::is_eq(moved <=> V{e(3), e(1), e(9), e(7), e(8), e(6)}) && *moved.rbegin() == e(6);
 }
 static_assert(whole_interface_at_compile_time<int>());
 static_assert(whole_interface_at_compile_time<Pair>());
@@ -254,7 +249,7 @@ static_assert(whole_interface_at_compile_time<Defaulted>());
 constexpr sv::StackVector<int, 4> constant{1, 2, 3};
 static_assert(constant.size() == 3 && constant[2] == 3 && constant.back() == 3);
 constexpr sv::StackVector<Pair, 3> pairs{Pair{1, -1}};
-static_assert(pairs.front() == Pair{1, -1} && pairs.capacity() == 3);
+static_assert(pairs.front() == Pair{1, -1} && pairs.size() == 1);
 constexpr sv::StackVector<Defaulted, 2> defaulted(1);
 static_assert(defaulted.front().value == -1);
 constexpr sv::StackVector<int, 0> none{};
