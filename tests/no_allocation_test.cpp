@@ -2,6 +2,7 @@
 // operation can be shown to allocate nothing.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdlib>
@@ -9,6 +10,9 @@
 #include <new>
 #include <sstream>
 #include <streambuf>
+#include <string>
+#include <type_traits>
+#include <utility>
 
 #include "dialogue.hpp"
 #include "stack_vector"
@@ -67,6 +71,79 @@ TEST(NoAllocation, ConstructionAndEverySuccessfulOperation) {
   EXPECT_EQ(allocations_during(every_successful_operation<1>), 0);
   EXPECT_EQ(allocations_during(every_successful_operation<menu::capacity>), 0);
   EXPECT_EQ(allocations_during(every_successful_operation<4096>), 0);
+}
+
+// The rest of the interface, every call of which succeeds. Strings stay within the small-string
+// buffer, so that any allocation counted is the container's own.
+template <typename T>
+T element(int value) {
+  if constexpr (std::is_same_v<T, std::string>) {
+    return std::to_string(value);
+  } else {
+    return value;
+  }
+}
+
+// Copying a partly filled container of a trivially copyable type copies its unfilled slots as
+// bytes, by design; g++ 12 at -O2 takes that for a read of uninitialized memory.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+template <typename T>
+void the_whole_interface() {
+  using Vector = sv::StackVector<T, 8>;
+  const auto e = element<T>;
+  const std::array<T, 3> three = {e(1), e(2), e(3)};
+  Vector listed{e(1), e(2)};
+  Vector ranged(sv::from_range, three);
+  Vector iterated(three.begin(), three.end());
+  Vector defaulted(3);
+  Vector copies(3, e(7));
+  Vector copy = listed;
+  Vector moved = std::move(copy);
+  copy = iterated;
+  moved = std::move(copy);
+  listed.insert(listed.begin(), e(5));
+  listed.insert(listed.begin() + 1, 2, e(6));
+  listed.insert(listed.end(), three.begin(), three.end());  // full
+  listed.erase(listed.begin());
+  listed.erase(listed.begin(), listed.begin() + 5);
+  listed.insert_range(listed.begin() + 1, three);
+  listed.insert(listed.begin(), {e(8)});
+  listed.emplace(listed.begin() + 2, e(9));
+  listed.emplace_back(e(4));
+  listed.pop_back();
+  listed.push_back(three[0]);
+  static_cast<void>(listed.try_push_back(e(1)));
+  listed.resize(2);
+  listed.resize(5, e(8));
+  listed.resize(6);
+  listed.unchecked_push_back(e(2));
+  listed.assign(3, e(1));
+  listed.assign(three.begin(), three.end());
+  listed.assign_range(three);
+  listed = {e(3)};
+  listed.assign({e(1), e(2)});
+  listed.append_range(three);
+  static_cast<void>(listed.try_append_range(three));
+  swap(listed, ranged);
+  listed.swap(defaulted);
+  copies.swap(moved);
+  static_cast<void>(erase(listed, e(1)));
+  static_cast<void>(erase_if(ranged, [&](const T& value) { return value == e(2); }));
+  static_cast<void>(listed == ranged);
+  static_cast<void>(listed <=> ranged);
+  listed.print();
+  listed.clear();
+}
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+
+TEST(NoAllocation, TheWholeInterface) {
+  EXPECT_EQ(allocations_during(the_whole_interface<int>), 0);
+  EXPECT_EQ(allocations_during(the_whole_interface<std::string>), 0);
 }
 
 TEST(NoAllocation, SessionOfSuccessfulCommands) {
