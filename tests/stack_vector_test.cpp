@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <iostream>
+#include <iterator>
 #include <limits>
 #include <sstream>
 #include <stdexcept>
@@ -112,6 +113,35 @@ TEST(PopBack, PoppedSlotIsOverwrittenByTheNextPush) {
   full.pop_back();
   full.push_back(-1);
   EXPECT_EQ(listing(full), "StackVector contents: 10 20 30 -1 \n");
+}
+
+// A stream of numbers is read once, as it arrives: what fits is taken, and a stream that turns
+// out too long is refused with nothing kept.
+TEST(InputStream, ReadOnceIntoTheContainer) {
+  using Numbers = std::istream_iterator<int>;
+  std::istringstream three("1 2 3");
+  const Vector read(Numbers{three}, Numbers{});
+  EXPECT_EQ(listing(read), "StackVector contents: 1 2 3 \n");
+
+  std::istringstream too_many("1 2 3 4 5");
+  try {
+    const Vector refused(Numbers{too_many}, Numbers{});
+    ADD_FAILURE() << "a stream longer than the capacity was taken";
+  } catch (const std::out_of_range& error) {
+    EXPECT_STREQ(error.what(), "StackVector is full");
+  }
+
+  Vector vector = filled(2);
+  std::istringstream two("-7 8");
+  vector.insert(vector.begin() + 1, Numbers{two}, Numbers{});
+  EXPECT_EQ(listing(vector), "StackVector contents: 10 -7 8 20 \n");
+  std::istringstream one("5");
+  expect_refused(
+      vector, [&](Vector& v) { v.insert(v.begin(), Numbers{one}, Numbers{}); },
+      "StackVector is full");
+  std::istringstream four("4 3 2 1");
+  vector.assign(Numbers{four}, Numbers{});
+  EXPECT_EQ(listing(vector), "StackVector contents: 4 3 2 1 \n");
 }
 
 // Compile-time facts: nothing is stored beyond the slots and the count, and the whole
