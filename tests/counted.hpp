@@ -51,6 +51,12 @@ inline void tick() {
 [[nodiscard]] inline long live() noexcept { return detail::live; }
 inline void throw_after(long copies) noexcept { detail::copies_before_throw = copies; }
 inline void never_throw() noexcept { detail::copies_before_throw = -1; }
+// Disarms and starts the count again from zero, so that a leak is reported once, by the test
+// that made it, and not again by every test after it.
+inline void reset() noexcept {
+  detail::live = 0;
+  never_throw();
+}
 // True while an injected throw is armed and has not fired.
 [[nodiscard]] inline bool armed() noexcept { return detail::copies_before_throw >= 0; }
 

@@ -28,8 +28,8 @@ using Source = std::vector<Counted>;
 class Throwing : public testing::Test {
  protected:
   void TearDown() override {
-    counted::never_throw();
     EXPECT_EQ(counted::live(), 0) << "an element leaked or was destroyed twice";
+    counted::reset();
   }
 };
 

@@ -33,8 +33,8 @@ class StackVectorTest : public testing::Test {
  protected:
   void TearDown() override {
     if constexpr (is_counted<T>) {
-      counted::never_throw();
       EXPECT_EQ(counted::live(), 0) << "an element leaked or was destroyed twice";
+      counted::reset();
     }
   }
 };
