@@ -144,6 +144,17 @@ TEST(InputStream, ReadOnceIntoTheContainer) {
   EXPECT_EQ(listing(vector), "StackVector contents: 4 3 2 1 \n");
 }
 
+// Two integers are a count and a value, never a pair of iterators; in braces they are elements.
+TEST(Overloads, TwoIntegersAreACountAndAValue) {
+  Vector vector(2, 3);
+  EXPECT_EQ(listing(vector), "StackVector contents: 3 3 \n");
+  vector.insert(vector.begin(), 2, 7);
+  EXPECT_EQ(listing(vector), "StackVector contents: 7 7 3 3 \n");
+  vector.assign(1, 5);
+  EXPECT_EQ(listing(vector), "StackVector contents: 5 \n");
+  EXPECT_EQ(listing(Vector{2, 3}), "StackVector contents: 2 3 \n");
+}
+
 // Compile-time facts: nothing is stored beyond the slots and the count, and the whole
 // interface but print works in a constant expression.
 struct SlotsAndCount {
