@@ -412,12 +412,21 @@ class Run {
         case swap:
           promise = Promise::valid;
           other_promise = Promise::valid;
-          std::swap(model_, other_model_);
-          if (bytes_.below(2) == 0) {
-            vector_.swap(other_);
-          } else {
-            using std::swap;
-            swap(vector_, other_);
+          switch (bytes_.below(3)) {
+            case 0:
+              std::swap(model_, other_model_);
+              vector_.swap(other_);
+              break;
+            case 1: {
+              std::swap(model_, other_model_);
+              using std::swap;
+              swap(vector_, other_);
+              break;
+            }
+            default:
+              promise = Promise::nothing;
+              vector_.swap(vector_);
+              break;
           }
           break;
         case clear:
@@ -425,25 +434,44 @@ class Run {
           vector_.clear();
           break;
         case copy:
-          if (bytes_.below(2) == 0) {
-            other_promise = Promise::valid;
-            other_model_ = model_;
-            other_ = vector_;
-          } else {
-            const Vector copied(vector_);
-            require(contents(copied) == model_, "a copy differs from its original");
+          switch (bytes_.below(3)) {
+            case 0:
+              other_promise = Promise::valid;
+              other_model_ = model_;
+              other_ = vector_;
+              break;
+            case 1: {
+              const Vector copied(vector_);
+              require(contents(copied) == model_, "a copy differs from its original");
+              break;
+            }
+            default: {
+              const Vector& self = vector_;
+              vector_ = self;
+              break;
+            }
           }
           break;
         case move:
           promise = Promise::valid;
           moved_from = true;
-          if (bytes_.below(2) == 0) {
-            other_promise = Promise::valid;
-            other_model_ = model_;
-            other_ = std::move(vector_);
-          } else {
-            const Vector moved(std::move(vector_));
-            require(contents(moved) == before, "a container moved to differs from its original");
+          switch (bytes_.below(3)) {
+            case 0:
+              other_promise = Promise::valid;
+              other_model_ = model_;
+              other_ = std::move(vector_);
+              break;
+            case 1: {
+              const Vector moved(std::move(vector_));
+              require(contents(moved) == before, "a container moved to differs from its original");
+              break;
+            }
+            default: {
+              // Moved onto itself, a container is left valid; which elements it keeps is open.
+              Vector& self = vector_;
+              vector_ = std::move(self);
+              break;
+            }
           }
           break;
         case compare:

@@ -404,13 +404,21 @@ class Sequence {
         break;
       }
       case swap:
-        if (below(2) == 0) {
-          vector_.swap(other_);
-        } else {
-          using std::swap;
-          swap(vector_, other_);
+        switch (below(3)) {
+          case 0:
+            vector_.swap(other_);
+            std::swap(model_, other_model_);
+            break;
+          case 1: {
+            using std::swap;
+            swap(vector_, other_);
+            std::swap(model_, other_model_);
+            break;
+          }
+          default:
+            vector_.swap(vector_);
+            break;
         }
-        std::swap(model_, other_model_);
         break;
       case clear:
         vector_.clear();
