@@ -88,11 +88,7 @@ constexpr bool follows_its_element() {
   static_assert(std::is_trivially_move_assignable_v<V> ==
                 (std::is_trivially_destructible_v<T> && std::is_trivially_move_constructible_v<T> &&
                  std::is_trivially_move_assignable_v<T>));
-  // Where T cannot be assigned (ConstMember), the container's assignment is not trivial but
-  // constrained away, and compilers still count it: not trivially copyable there.
-  if constexpr (std::is_copy_assignable_v<T> || !std::is_trivially_copyable_v<T>) {
-    static_assert(std::is_trivially_copyable_v<V> == std::is_trivially_copyable_v<T>);
-  }
+  static_assert(std::is_trivially_copyable_v<V> == std::is_trivially_copyable_v<T>);
 
   static_assert(std::is_copy_constructible_v<V> == std::is_copy_constructible_v<T>);
   static_assert(std::is_move_constructible_v<V> == std::is_move_constructible_v<T>);
