@@ -53,6 +53,7 @@ void pop(PlainArray& plain) {
   --plain.count;
 }
 
+// cppcheck-suppress constParameter ; the element returned is written through
 int& at(PlainArray& plain, std::size_t index) {
   if (index >= plain.count) [[unlikely]] {
     throw std::out_of_range("Index out of range");
@@ -82,10 +83,15 @@ void push(Stack& vector, int value) { vector.push_back(value); }
 void emplace(Stack& vector, int value) { vector.emplace_back(value); }
 void pop(Stack& vector) { vector.pop_back(); }
 int& at(Stack& vector, std::size_t index) { return vector.at(index); }
+// cppcheck takes the null data() of a StackVector without capacity for this one's.
 void insert(Stack& vector, std::size_t index, int value) {
+  // cppcheck-suppress nullPointerArithmetic
   vector.insert(vector.begin() + index, value);
 }
-void erase(Stack& vector, std::size_t index) { vector.erase(vector.begin() + index); }
+void erase(Stack& vector, std::size_t index) {
+  // cppcheck-suppress nullPointerArithmetic
+  vector.erase(vector.begin() + index);
+}
 void clear(Stack& vector) { vector.clear(); }
 
 // std::vector, kept to the same capacity and the same checks.

@@ -44,12 +44,12 @@ void require(bool holds, const char* what) {
 }
 
 // The values of the elements; reading one that is not alive aborts inside Counted.
-Model contents(const Vector& vector) {
-  Model values;
-  for (const Counted& element : vector) {
-    values.push_back(element.checked_value());
-  }
-  return values;
+template <typename Elements>
+Model values(const Elements& elements) {
+  Model result(elements.size());
+  std::transform(elements.begin(), elements.end(), result.begin(),
+                 [](const Counted& element) { return element.checked_value(); });
+  return result;
 }
 
 // What an injected failure may leave behind, as the operation promises it.
@@ -197,9 +197,9 @@ class Run {
     Promise other_promise = Promise::nothing;
     std::size_t kept = 0;
     // A container moved from holds valid elements of no particular value.
-    bool moved_from = false;
+    const bool moved_from = operation == move;
     // A single-pass range found too long leaves a beginning of itself.
-    bool refusal_assigns = false;
+    const bool refusal_assigns = operation == assign_single_pass;
 
     auto insertion = [&](std::size_t inserted) {
       promise = Promise::prefix;
@@ -252,9 +252,12 @@ class Run {
           break;
         case try_push: {
           const int value = fresh.value;
-          const Counted* const added = bytes_.below(2) == 0
-                                           ? vector_.try_push_back(std::move(fresh))
-                                           : vector_.try_emplace_back(std::move(fresh));
+          const Counted* added = nullptr;
+          if (bytes_.below(2) == 0) {
+            added = vector_.try_push_back(std::move(fresh));
+          } else {
+            added = vector_.try_emplace_back(std::move(fresh));
+          }
           if (room == 0) {
             require(added == nullptr, "try_push_back on a full container returned an element");
             // NOLINTNEXTLINE(bugprone-use-after-move): a refused argument must stay as it was
@@ -284,8 +287,8 @@ class Run {
                           operation == insert_copy ? item_value : fresh.value);
           }
           check_iterator(operation == insert_copy
-                             ? vector_.insert(vector_.begin() + position, item)
-                             : vector_.emplace(vector_.begin() + position, std::move(fresh)),
+                             ? vector_.insert(place(position), item)
+                             : vector_.emplace(place(position), std::move(fresh)),
                          position);
           break;
         case insert_copies:
@@ -296,23 +299,20 @@ class Run {
           } else {
             model_.insert(model_.begin() + offset(position), count, item_value);
           }
-          check_iterator(vector_.insert(vector_.begin() + position, count, item), position);
+          check_iterator(vector_.insert(place(position), count, item), position);
           break;
         case insert_iterators:
           insertion(count);
-          check_iterator(vector_.insert(vector_.begin() + position, source.begin(), source.end()),
-                         position);
+          check_iterator(vector_.insert(place(position), source.begin(), source.end()), position);
           break;
         case insert_single_pass:
           insertion(count);
-          check_iterator(vector_.insert(vector_.begin() + position, once.first, once.last),
-                         position);
+          check_iterator(vector_.insert(place(position), once.first, once.last), position);
           break;
         case insert_range:
           insertion(count);
-          check_iterator(bytes_.below(2) == 0
-                             ? vector_.insert_range(vector_.begin() + position, source)
-                             : vector_.insert_range(vector_.begin() + position, once),
+          check_iterator(bytes_.below(2) == 0 ? vector_.insert_range(place(position), source)
+                                              : vector_.insert_range(place(position), once),
                          position);
           break;
         case insert_list: {
@@ -324,7 +324,7 @@ class Run {
           } else {
             model_.insert(model_.begin() + offset(position), list.begin(), list.end());
           }
-          check_iterator(vector_.insert(vector_.begin() + position, {fresh, second}), position);
+          check_iterator(vector_.insert(place(position), {fresh, second}), position);
           break;
         }
         case erase_one:
@@ -333,15 +333,14 @@ class Run {
           if (size > 0) {
             const std::size_t erased = bytes_.below(size);
             model_.erase(model_.begin() + offset(erased));
-            check_iterator(vector_.erase(vector_.begin() + erased), erased);
+            check_iterator(vector_.erase(place(erased)), erased);
           }
           break;
         case erase_range: {
           promise = Promise::valid;
           const std::size_t last = position + bytes_.below(size - position + 1);
           model_.erase(model_.begin() + offset(position), model_.begin() + offset(last));
-          check_iterator(vector_.erase(vector_.begin() + position, vector_.begin() + last),
-                         position);
+          check_iterator(vector_.erase(place(position), place(last)), position);
           break;
         }
         case resize:
@@ -371,7 +370,6 @@ class Run {
           // A range that cannot be measured first is found too long only once the container
           // is full: then it holds a beginning of the range.
           replacement(source_values);
-          refusal_assigns = true;
           vector_.assign(once.first, once.last);
           break;
         case assign_range:
@@ -442,7 +440,7 @@ class Run {
               break;
             case 1: {
               const Vector copied(vector_);
-              require(contents(copied) == model_, "a copy differs from its original");
+              require(values(copied) == model_, "a copy differs from its original");
               break;
             }
             default: {
@@ -454,7 +452,6 @@ class Run {
           break;
         case move:
           promise = Promise::valid;
-          moved_from = true;
           switch (bytes_.below(3)) {
             case 0:
               other_promise = Promise::valid;
@@ -463,7 +460,7 @@ class Run {
               break;
             case 1: {
               const Vector moved(std::move(vector_));
-              require(contents(moved) == before, "a container moved to differs from its original");
+              require(values(moved) == before, "a container moved to differs from its original");
               break;
             }
             default: {
@@ -520,22 +517,24 @@ class Run {
     counted::never_throw();
 
     if (injected) {
-      keeps(promise, contents(vector_), before, kept, source_values);
-      keeps(other_promise, contents(other_), other_before, 0, {});
-      model_ = contents(vector_);
-      other_model_ = contents(other_);
+      keeps(promise, values(vector_), before, kept, source_values);
+      keeps(other_promise, values(other_), other_before, 0, {});
+      model_ = values(vector_);
+      other_model_ = values(other_);
     } else {
       require(got == want, "the operation threw otherwise than the model says");
       if (got && refusal_assigns) {
-        keeps(Promise::appended, contents(vector_), {}, 0, source_values);
-        model_ = contents(vector_);
+        keeps(Promise::appended, values(vector_), {}, 0, source_values);
+        model_ = values(vector_);
       }
       if (moved_from) {
-        model_ = contents(vector_);
+        model_ = values(vector_);
       }
     }
-    require(contents(vector_) == model_, "the container differs from the model");
-    require(contents(other_) == other_model_, "the second container differs from its model");
+    // A container moved from is valid, and read as such.
+    // cppcheck-suppress accessMoved
+    require(values(vector_) == model_, "the container differs from the model");
+    require(values(other_) == other_model_, "the second container differs from its model");
     require(counted::live() == static_cast<long>(vector_.size() + other_.size()) + arguments,
             "a Counted leaked or was destroyed twice");
   }
@@ -544,19 +543,19 @@ class Run {
   static std::ptrdiff_t offset(std::size_t position) {
     return static_cast<std::ptrdiff_t>(position);
   }
-  static Model values(const std::vector<Counted>& elements) {
-    Model result;
-    for (const Counted& element : elements) {
-      result.push_back(element.checked_value());
-    }
-    return result;
-  }
 
   void check_reference(const Counted& added) const {
     require(&added == &vector_.back(), "the reference returned is not to the new element");
   }
-  void check_iterator(Vector::const_iterator returned, std::size_t position) const {
-    require(returned == vector_.begin() + position, "the iterator returned points elsewhere");
+  void check_iterator(Vector::const_iterator returned, std::size_t position) {
+    require(returned == place(position), "the iterator returned points elsewhere");
+  }
+
+  // The element at index, or the end.
+  Vector::iterator place(std::size_t index) {
+    // cppcheck takes the null data() of a container without capacity for this one's.
+    // cppcheck-suppress nullPointerArithmetic
+    return vector_.begin() + offset(index);
   }
 
   // What an injected failure left, against what the operation promises.
@@ -613,7 +612,7 @@ class Run {
         break;
     }
     if (made) {
-      require(contents(*made) == expected, "a constructed container differs from the model");
+      require(values(*made) == expected, "a constructed container differs from the model");
     }
   }
 

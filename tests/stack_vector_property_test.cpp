@@ -157,7 +157,7 @@ class Sequence {
     const std::size_t room = Capacity - size;
     const std::size_t position = below(size + 1);
     const std::size_t count = below(Capacity + 2);
-    auto at = [&](auto iterator) { got_at = iterator - vector_.begin(); };
+    auto at = [&](const T* element) { got_at = distance(element); };
     auto refuse_unless = [&](bool fits, std::size_t where) {
       if (fits) {
         want_at = static_cast<std::ptrdiff_t>(where);
@@ -181,8 +181,11 @@ class Sequence {
         const T item = value();
         got = refusal([&] {
           T moved = item;
-          at(operation == push_move ? &vector_.push_back(std::move(moved))
-                                    : &vector_.emplace_back(std::move(moved)));
+          if (operation == push_move) {
+            at(&vector_.push_back(std::move(moved)));
+          } else {
+            at(&vector_.emplace_back(std::move(moved)));
+          }
         });
         if (refuse_unless(room > 0, size)) {
           model_.push_back(item);
@@ -193,15 +196,20 @@ class Sequence {
       case try_emplace: {
         const T item = value();
         T moved = item;
-        const T* added = operation == try_push ? vector_.try_push_back(std::move(moved))
-                                               : vector_.try_emplace_back(std::move(moved));
-        got_at = added == nullptr ? -1 : added - vector_.data();
+        const T* added = nullptr;
+        if (operation == try_push) {
+          added = vector_.try_push_back(std::move(moved));
+        } else {
+          added = vector_.try_emplace_back(std::move(moved));
+        }
+        got_at = added == nullptr ? -1 : distance(added);
         want_at = room > 0 ? static_cast<std::ptrdiff_t>(size) : -1;
         if (room > 0) {
           model_.push_back(item);
         } else {
-          // NOLINTNEXTLINE(bugprone-use-after-move): a refused argument must stay as it was
-          ASSERT_EQ(moved, item) << "a refused argument was moved from";
+          // A refused argument must stay as it was.
+          // cppcheck-suppress accessMoved
+          ASSERT_EQ(moved, item);  // NOLINT(bugprone-use-after-move)
         }
         break;
       }
@@ -227,7 +235,7 @@ class Sequence {
         break;
       case insert_copy: {
         const Alias item = alias();
-        got = refusal([&] { at(vector_.insert(vector_.begin() + position, item.element)); });
+        got = refusal([&] { at(vector_.insert(place(position), item.element)); });
         if (refuse_unless(room > 0, position)) {
           model_.insert(model_.begin() + offset(position), item.value);
         }
@@ -238,9 +246,11 @@ class Sequence {
         const T item = value();
         got = refusal([&] {
           T moved = item;
-          at(operation == insert_move
-                 ? vector_.insert(vector_.begin() + position, std::move(moved))
-                 : vector_.emplace(vector_.begin() + position, std::move(moved)));
+          if (operation == insert_move) {
+            at(vector_.insert(place(position), std::move(moved)));
+          } else {
+            at(vector_.emplace(place(position), std::move(moved)));
+          }
         });
         if (refuse_unless(room > 0, position)) {
           model_.insert(model_.begin() + offset(position), item);
@@ -249,7 +259,7 @@ class Sequence {
       }
       case insert_copies: {
         const Alias item = alias();
-        got = refusal([&] { at(vector_.insert(vector_.begin() + position, count, item.element)); });
+        got = refusal([&] { at(vector_.insert(place(position), count, item.element)); });
         if (refuse_unless(count <= room, position)) {
           model_.insert(model_.begin() + offset(position), count, item.value);
         }
@@ -260,7 +270,7 @@ class Sequence {
       case insert_range: {
         const Model source = values(count);
         got = refusal([&] {
-          const auto target = vector_.begin() + position;
+          const auto target = place(position);
           if (operation == insert_iterators) {
             at(vector_.insert(target, source.begin(), source.end()));
           } else if (operation == insert_single_pass) {
@@ -278,9 +288,7 @@ class Sequence {
       }
       case insert_list: {
         const std::array<T, 2> items = {value(), value()};
-        got = refusal([&] {
-          at(vector_.insert(vector_.begin() + position, {items[0], items[1]}));
-        });
+        got = refusal([&] { at(vector_.insert(place(position), {items[0], items[1]})); });
         if (refuse_unless(items.size() <= room, position)) {
           model_.insert(model_.begin() + offset(position), items.begin(), items.end());
         }
@@ -290,14 +298,14 @@ class Sequence {
         // Only a live position: any other is a broken precondition.
         if (size > 0) {
           const std::size_t erased = below(size);
-          at(vector_.erase(vector_.begin() + erased));
+          at(vector_.erase(place(erased)));
           want_at = static_cast<std::ptrdiff_t>(erased);
           model_.erase(model_.begin() + offset(erased));
         }
         break;
       case erase_range: {
         const std::size_t last = position + below(size - position + 1);
-        at(vector_.erase(vector_.begin() + position, vector_.begin() + last));
+        at(vector_.erase(place(position), place(last)));
         want_at = static_cast<std::ptrdiff_t>(position);
         model_.erase(model_.begin() + offset(position), model_.begin() + offset(last));
         break;
@@ -581,6 +589,17 @@ class Sequence {
   static Once<T> once(const Model& source, std::size_t at) {
     return {source.data() + at, source.data() + source.size()};
   }
+  // cppcheck takes the null data() of a container without capacity for every container's: the
+  // two below compute with it only where it is null and the offset 0.
+  typename Vector::iterator place(std::size_t position) {
+    // cppcheck-suppress nullPointerArithmetic
+    return vector_.begin() + offset(position);
+  }
+  std::ptrdiff_t distance(const T* element) const {
+    // cppcheck-suppress nullPointerArithmetic
+    return element - vector_.data();
+  }
+
   static std::ptrdiff_t offset(std::size_t position) {
     return static_cast<std::ptrdiff_t>(position);
   }
