@@ -64,6 +64,7 @@ class Counted {
  public:
   Counted() noexcept : Counted(0) {}
   // Implicit, so that lists of values read as {1, 2, 3}.
+  // cppcheck-suppress noExplicitConstructor
   Counted(int initial) noexcept : value(initial) { ++detail::live; }
   Counted(const Counted& other) : value(other.checked_value()) {
     detail::tick();

@@ -101,6 +101,7 @@ void the_whole_interface() {
   Vector defaulted(3);
   Vector copies(3, e(7));
   Vector copy = listed;
+  // cppcheck-suppress redundantInitialization ; move construction and assignment both count
   Vector moved = std::move(copy);
   copy = iterated;
   moved = std::move(copy);

@@ -225,6 +225,7 @@ TEST_F(Throwing, AssignmentsAndSwapsLeaveLiveElements) {
       fail_each_copy({had, 1, Promise::valid, 0, std::vector<int>(n, 100)},
                      [n](Vector& v, Source& from) { v.assign(n, from[0]); });
       fail_each_copy_between(had, n, numbers(n), numbers(n),
+                             // cppcheck-suppress constParameter ; every operation takes the same
                              [](Vector& v, Vector& other) { v = other; });
       fail_each_copy_between(had, n, numbers(n), std::nullopt,
                              [](Vector& v, Vector& other) { v = std::move(other); });
