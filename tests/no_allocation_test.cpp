@@ -101,9 +101,9 @@ void the_whole_interface() {
   Vector defaulted(3);
   Vector copies(3, e(7));
   Vector copy = listed;
-  // cppcheck-suppress redundantInitialization ; move construction and assignment both count
   Vector moved = std::move(copy);
   copy = iterated;
+  // cppcheck-suppress redundantInitialization ; move construction and assignment both count
   moved = std::move(copy);
   listed.insert(listed.begin(), e(5));
   listed.insert(listed.begin() + 1, 2, e(6));
