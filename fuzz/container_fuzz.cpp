@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "counted.hpp"
+#include "single_pass.hpp"
 #include "stack_vector"
 
 namespace {
@@ -60,43 +61,8 @@ enum class Promise {
   valid,     // some contents: every element alive, none leaked
 };
 
-// An input iterator over an array of Counted: a range the container can neither measure
-// before it reads it nor read twice.
-class Once {
- public:
-  using iterator_category = std::input_iterator_tag;
-  using value_type = Counted;
-  using difference_type = std::ptrdiff_t;
-  using pointer = const Counted*;
-  using reference = const Counted&;
-
-  Once() = default;
-  Once(const Counted* element, const Counted* end) : element_(element), end_(end) {}
-  const Counted& operator*() const { return *element_; }
-  Once& operator++() {
-    ++element_;
-    return *this;
-  }
-  void operator++(int) { ++element_; }
-  friend bool operator==(const Once& left, const Once& right) {
-    return left.element_ == right.element_;
-  }
-  friend bool operator==(const Once& left, std::default_sentinel_t /*end*/) {
-    return left.element_ == left.end_;
-  }
-
- private:
-  const Counted* element_ = nullptr;
-  const Counted* end_ = nullptr;
-};
-
-// The same elements as a range that ends where its iterator says so, as ranges of C++20 may.
-struct SinglePass {
-  [[nodiscard]] Once begin() const { return first; }
-  [[nodiscard]] static std::default_sentinel_t end() { return {}; }
-  Once first;
-  Once last;
-};
+using Once = single_pass::Once<Counted>;
+using SinglePass = single_pass::SinglePass<Counted>;
 
 class Bytes {
  public:
@@ -189,7 +155,7 @@ class Run {
     }
     const Model source_values = values(source);
     const Counted* const end = source.data() + source.size();
-    const SinglePass once{Once(source.data(), end), Once(end, end)};
+    const SinglePass once{Once(source.data(), end)};
     const long arguments = 3 + static_cast<long>(count);
 
     Refusal want;
@@ -307,7 +273,7 @@ class Run {
           break;
         case insert_single_pass:
           insertion(count);
-          check_iterator(vector_.insert(place(position), once.first, once.last), position);
+          check_iterator(vector_.insert(place(position), once.first, Once(end, end)), position);
           break;
         case insert_range:
           insertion(count);
@@ -370,7 +336,7 @@ class Run {
           // A range that cannot be measured first is found too long only once the container
           // is full: then it holds a beginning of the range.
           replacement(source_values);
-          vector_.assign(once.first, once.last);
+          vector_.assign(once.first, Once(end, end));
           break;
         case assign_range:
           replacement(source_values);
