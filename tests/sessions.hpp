@@ -184,6 +184,11 @@ inline std::vector<Session> all() {
        dialogue({ask_push + pushed, ask_position + ask_value + error("Index out of range"),
                  listing("1 "), bye}),
        0},
+      // A minus sign negates modulo 2^64, as the unsigned extraction does.
+      {"position_negated_wraps", "2 1\n2 2\n1 -18446744073709551615 9\n4\n5\n",
+       dialogue({ask_push + pushed, ask_push + pushed, ask_position + ask_value + updated,
+                 listing("1 9 "), bye}),
+       0},
       // The standard extraction decides what a number is.
       {"signs_and_leading_zeros", "2 +5\n2 007\n2 -0\n1 +0 -7\n4\n5\n",
        dialogue({ask_push + pushed, ask_push + pushed, ask_push + pushed,
