@@ -54,7 +54,7 @@ TEST(CheckedPreconditionsDeathTest, AccessPastTheLiveElementsAborts) {
 TEST(CheckedPreconditionsDeathTest, UncheckedAppendToAFullContainerAborts) {
   Strings vector = filled(capacity);
   const std::string element = "x";
-  const std::string full = violated("unchecked append to a full StackVector");
+  const std::string full = violated("unchecked append to a full container");
   EXPECT_DEATH(vector.unchecked_push_back(element), full);
   EXPECT_DEATH(vector.unchecked_push_back(std::string("x")), full);
   EXPECT_DEATH(vector.unchecked_emplace_back(), full);
