@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <compare>
 #include <cstddef>
 #include <iterator>
 #include <limits>
 #include <memory>
+#include <new>
+#include <optional>
 #include <ranges>
 #include <stdexcept>
 #include <string>
@@ -16,17 +19,36 @@
 #include <utility>
 #include <vector>
 
+#ifndef __cpp_exceptions
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#endif
+
 #include "counted.hpp"
 #include "stack_vector"
 
 namespace testing_kinds {
 
+// The name under test: each suite is built once for each (TESTED_NAME is StackVector unless the
+// build says otherwise), and the names differ only in what they refuse with.
+#ifndef TESTED_NAME
+#define TESTED_NAME StackVector
+#endif
+template <typename T, std::size_t N>
+using Tested = sv::TESTED_NAME<T, N>;
+inline constexpr bool ours = std::is_same_v<Tested<int, 1>, sv::StackVector<int, 1>>;
+
 inline constexpr std::size_t capacity = 5;
 inline constexpr std::size_t largest = std::numeric_limits<std::size_t>::max();
-inline const std::string full = "StackVector is full";
+inline const std::string full = ours ? "StackVector is full" : "std::bad_alloc";
+inline const std::string empty = "StackVector is empty";
+inline const std::string index = "Index out of range";
 
 template <typename T>
-using Vec = sv::StackVector<T, capacity>;
+using Vec = Tested<T, capacity>;
 
 // Trivially copyable, and no int in disguise: two fields, so that a container that copies only
 // part of an element shows it.
@@ -166,15 +188,52 @@ void expect_live(const Holders&... holders) {
   }
 }
 
-// The message of the std::out_of_range that `call` throws.
+using Refusal = std::optional<std::string>;
+
+// How `call` refuses: the message of the std::out_of_range it throws, "std::bad_alloc" for a
+// std::bad_alloc, or nothing when it returns. Built without exceptions, the call runs in a child
+// process, which must then abort with "NAME: MESSAGE" as its whole output on stderr.
 template <typename Call>
-std::string refusal(Call call) {
+Refusal refusal(Call call) {
+#ifdef __cpp_exceptions
   try {
     call();
   } catch (const std::out_of_range& error) {
     return error.what();
+  } catch (const std::bad_alloc&) {
+    return "std::bad_alloc";
   }
-  return "no exception";
+  return std::nullopt;
+#else
+  std::array<int, 2> channel{};
+  EXPECT_EQ(pipe(channel.data()), 0);
+  static_cast<void>(std::fflush(nullptr));
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(channel[1], STDERR_FILENO);
+    call();
+    _exit(0);
+  }
+  close(channel[1]);
+  std::string said;
+  std::array<char, 256> chunk{};
+  for (ssize_t got = 0; (got = ::read(channel[0], chunk.data(), chunk.size())) > 0;) {
+    said.append(chunk.data(), static_cast<std::size_t>(got));
+  }
+  close(channel[0]);
+  int status = 0;
+  EXPECT_EQ(waitpid(child, &status, 0), child);
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && said.empty()) {
+    return std::nullopt;
+  }
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT) << "a refusal must abort";
+  const std::string name = ours ? "StackVector: " : "inplace_vector: ";
+  EXPECT_TRUE(said.starts_with(name) && said.ends_with("\n")) << said;
+  if (!said.starts_with(name) || !said.ends_with("\n")) {
+    return said;
+  }
+  return said.substr(name.size(), said.size() - name.size() - 1);
+#endif
 }
 
 // Expects `call` to throw std::out_of_range with `message` and to leave `vector` as it was.

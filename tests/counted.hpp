@@ -40,7 +40,11 @@ inline long copies_before_throw = -1;  // negative: never
 inline void tick() {
   if (copies_before_throw == 0) {
     copies_before_throw = -1;
+#ifdef __cpp_exceptions
     throw Injected{};
+#else
+    std::abort();  // built without exceptions, nothing arms a failure
+#endif
   }
   if (copies_before_throw > 0) {
     --copies_before_throw;

@@ -14,7 +14,9 @@
 #include <type_traits>
 #include <utility>
 
-#include "dialogue.hpp"
+#ifdef __cpp_exceptions
+#include "dialogue.hpp"  // the menu needs exceptions; built without, only the container is tried
+#endif
 #include "stack_vector"
 
 namespace {
@@ -22,13 +24,11 @@ namespace {
 std::atomic<long> allocations{0};
 
 // NOLINTBEGIN(cppcoreguidelines-no-malloc): this is the allocator behind operator new.
-void* allocate(std::size_t size, std::size_t alignment = alignof(std::max_align_t)) {
+// Null when there is no memory: the nothrow forms return that, the others fail.
+void* allocate(std::size_t size, std::size_t alignment = alignof(std::max_align_t)) noexcept {
   ++allocations;
   const std::size_t rounded = (size + alignment - 1) / alignment * alignment;
-  if (void* memory = std::aligned_alloc(alignment, rounded == 0 ? alignment : rounded)) {
-    return memory;
-  }
-  throw std::bad_alloc();
+  return std::aligned_alloc(alignment, rounded == 0 ? alignment : rounded);
 }
 // NOLINTEND(cppcoreguidelines-no-malloc)
 
@@ -69,7 +69,7 @@ void every_successful_operation() {
 
 TEST(NoAllocation, ConstructionAndEverySuccessfulOperation) {
   EXPECT_EQ(allocations_during(every_successful_operation<1>), 0);
-  EXPECT_EQ(allocations_during(every_successful_operation<menu::capacity>), 0);
+  EXPECT_EQ(allocations_during(every_successful_operation<6>), 0);
   EXPECT_EQ(allocations_during(every_successful_operation<4096>), 0);
 }
 
@@ -89,6 +89,7 @@ T element(int value) {
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
 #endif
 template <typename T>
 void the_whole_interface() {
@@ -147,6 +148,7 @@ TEST(NoAllocation, TheWholeInterface) {
   EXPECT_EQ(allocations_during(the_whole_interface<std::string>), 0);
 }
 
+#ifdef __cpp_exceptions
 TEST(NoAllocation, SessionOfSuccessfulCommands) {
   std::istringstream input("2 1\n2 -2\n1 0 7\n4\n3\n2 3\n1 1 +9\n4\n3\n3\n4\n5\n");
   std::streambuf* const saved = std::cin.rdbuf(input.rdbuf());
@@ -159,6 +161,7 @@ TEST(NoAllocation, SessionOfSuccessfulCommands) {
   EXPECT_EQ(status, 0);
   EXPECT_EQ(count, 0);
 }
+#endif
 
 // The counter itself must see allocations, or the tests above prove nothing.
 TEST(NoAllocation, CounterSeesAllocations) {
@@ -169,46 +172,41 @@ TEST(NoAllocation, CounterSeesAllocations) {
             0);
 }
 
+void* allocate_or_fail(std::size_t size, std::size_t alignment = alignof(std::max_align_t)) {
+  if (void* memory = allocate(size, alignment)) {
+    return memory;
+  }
+#ifdef __cpp_exceptions
+  throw std::bad_alloc();
+#else
+  std::abort();
+#endif
+}
+
 }  // namespace
 
 // Every replaceable form of the global operator new goes through the counter.
-void* operator new(std::size_t size) { return allocate(size); }
-void* operator new[](std::size_t size) { return allocate(size); }
+void* operator new(std::size_t size) { return allocate_or_fail(size); }
+void* operator new[](std::size_t size) { return allocate_or_fail(size); }
 void* operator new(std::size_t size, std::align_val_t alignment) {
-  return allocate(size, static_cast<std::size_t>(alignment));
+  return allocate_or_fail(size, static_cast<std::size_t>(alignment));
 }
 void* operator new[](std::size_t size, std::align_val_t alignment) {
-  return allocate(size, static_cast<std::size_t>(alignment));
+  return allocate_or_fail(size, static_cast<std::size_t>(alignment));
 }
 void* operator new(std::size_t size, const std::nothrow_t& /*tag*/) noexcept {
-  try {
-    return allocate(size);
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
+  return allocate(size);
 }
 void* operator new[](std::size_t size, const std::nothrow_t& /*tag*/) noexcept {
-  try {
-    return allocate(size);
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
+  return allocate(size);
 }
 void* operator new(std::size_t size, std::align_val_t alignment,
                    const std::nothrow_t& /*tag*/) noexcept {
-  try {
-    return allocate(size, static_cast<std::size_t>(alignment));
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
+  return allocate(size, static_cast<std::size_t>(alignment));
 }
 void* operator new[](std::size_t size, std::align_val_t alignment,
                      const std::nothrow_t& /*tag*/) noexcept {
-  try {
-    return allocate(size, static_cast<std::size_t>(alignment));
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
+  return allocate(size, static_cast<std::size_t>(alignment));
 }
 // NOLINTBEGIN(cppcoreguidelines-no-malloc): memory from allocate() goes back to free().
 void operator delete(void* memory) noexcept { std::free(memory); }

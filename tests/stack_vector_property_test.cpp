@@ -19,41 +19,21 @@
 #include <utility>
 #include <vector>
 
+#include "container_testing.hpp"
 #include "counted.hpp"
 #include "single_pass.hpp"
 #include "stack_vector"
 
 namespace {
 
-using Refusal = std::optional<std::string>;
-
-// The message of the std::out_of_range that `call` throws, or nothing when it returns.
-template <typename Call>
-Refusal refusal(Call call) {
-  try {
-    call();
-  } catch (const std::out_of_range& error) {
-    return error.what();
-  }
-  return std::nullopt;
-}
-
-const std::string full = "StackVector is full";
-const std::string empty = "StackVector is empty";
-const std::string index = "Index out of range";
-
-// Strings stay short enough for the small-string buffer.
-template <typename T>
-T make(int value) {
-  if constexpr (std::is_same_v<T, std::string>) {
-    return std::to_string(value);
-  } else {
-    return T(value);
-  }
-}
-
-template <typename T>
-inline constexpr bool is_counted = std::is_same_v<T, counted::Counted>;
+using testing_kinds::empty;
+using testing_kinds::full;
+using testing_kinds::index;
+using testing_kinds::is_counted;
+using testing_kinds::make;
+using testing_kinds::Refusal;
+using testing_kinds::refusal;
+using testing_kinds::Tested;
 
 using single_pass::Once;
 using single_pass::SinglePass;
@@ -101,7 +81,7 @@ enum Operation {
 template <typename T, std::size_t Capacity>
 class Sequence {
  public:
-  using Vector = sv::StackVector<T, Capacity>;
+  using Vector = Tested<T, Capacity>;
   using Model = std::vector<T>;
 
   explicit Sequence(std::uint64_t seed) : random_(seed) {}
@@ -191,6 +171,11 @@ class Sequence {
         }
         break;
       case pop:
+        // Only StackVector refuses an empty container: for the standard's name it is a broken
+        // precondition.
+        if (size == 0 && !testing_kinds::ours) {
+          break;
+        }
         got = refusal([&] { vector_.pop_back(); });
         if (size == 0) {
           want = empty;

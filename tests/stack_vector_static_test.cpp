@@ -76,7 +76,7 @@ struct alignas(32) Aligned {
 // What the standard's fixed-capacity vector promises for each special member, in terms of T's.
 template <typename T, std::size_t N = 3>
 constexpr bool follows_its_element() {
-  using V = sv::StackVector<T, N>;
+  using V = testing_kinds::Tested<T, N>;
   static_assert(std::is_trivially_copy_constructible_v<V> ==
                 std::is_trivially_copy_constructible_v<T>);
   static_assert(std::is_trivially_move_constructible_v<V> ==
@@ -110,7 +110,7 @@ constexpr bool follows_its_element() {
   }
 
   // With no room, there is nothing to copy, move or destroy.
-  using None = sv::StackVector<T, 0>;
+  using None = testing_kinds::Tested<T, 0>;
   static_assert(std::is_empty_v<None> && std::is_trivially_copyable_v<None> &&
                 std::is_trivially_default_constructible_v<None>);
   static_assert(std::is_nothrow_swappable_v<None>);
@@ -140,8 +140,8 @@ struct ElementsAndCount {
 };
 template <typename T, std::size_t N>
 constexpr bool no_overhead() {
-  return sizeof(sv::StackVector<T, N>) == sizeof(ElementsAndCount<T, N>) &&
-         alignof(sv::StackVector<T, N>) == alignof(ElementsAndCount<T, N>);
+  return sizeof(testing_kinds::Tested<T, N>) == sizeof(ElementsAndCount<T, N>) &&
+         alignof(testing_kinds::Tested<T, N>) == alignof(ElementsAndCount<T, N>);
 }
 static_assert(no_overhead<char, 3>() && no_overhead<int, 5>() && no_overhead<Pair, 5>());
 static_assert(no_overhead<std::string, 5>() && no_overhead<std::unique_ptr<int>, 5>());
@@ -152,7 +152,7 @@ static_assert(no_overhead<std::size_t, 4>() && no_overhead<long, 4>() &&
 // The standard's member types, and contiguous iterators.
 template <typename T>
 constexpr bool iterates_contiguously() {
-  using V = sv::StackVector<T, 4>;
+  using V = testing_kinds::Tested<T, 4>;
   static_assert(std::is_same_v<typename V::value_type, T>);
   static_assert(std::is_same_v<typename V::reference, T&>);
   static_assert(std::is_same_v<typename V::const_reference, const T&>);
@@ -186,17 +186,17 @@ struct Unordered {
   int value;
 };
 static_assert(
-    std::is_same_v<std::compare_three_way_result_t<sv::StackVector<int, 2>>, std::strong_ordering>);
-static_assert(std::is_same_v<std::compare_three_way_result_t<sv::StackVector<double, 2>>,
+    std::is_same_v<std::compare_three_way_result_t<testing_kinds::Tested<int, 2>>, std::strong_ordering>);
+static_assert(std::is_same_v<std::compare_three_way_result_t<testing_kinds::Tested<double, 2>>,
                              std::partial_ordering>);
-static_assert(std::is_same_v<decltype(std::declval<const sv::StackVector<OnlyLess, 2>&>() <=>
-                                      std::declval<const sv::StackVector<OnlyLess, 2>&>()),
+static_assert(std::is_same_v<decltype(std::declval<const testing_kinds::Tested<OnlyLess, 2>&>() <=>
+                                      std::declval<const testing_kinds::Tested<OnlyLess, 2>&>()),
                              std::weak_ordering>);
 template <typename V>
 concept three_way = requires(const V& vector) {
   vector <=> vector;  // NOLINT(misc-redundant-expression)
 };
-static_assert(three_way<sv::StackVector<OnlyLess, 2>> && !three_way<sv::StackVector<Unordered, 2>>);
+static_assert(three_way<testing_kinds::Tested<OnlyLess, 2>> && !three_way<testing_kinds::Tested<Unordered, 2>>);
 
 // The interface at compile time, for trivially copyable element types.
 template <typename T>
@@ -210,7 +210,7 @@ constexpr T element(int value) {
 
 template <typename T>
 constexpr bool whole_interface_at_compile_time() {
-  using V = sv::StackVector<T, 6>;
+  using V = testing_kinds::Tested<T, 6>;
   const auto e = element<T>;
   V vector{e(1), e(2), e(3)};
   vector.push_back(e(4));                                       // 1 2 3 4
@@ -242,13 +242,13 @@ static_assert(whole_interface_at_compile_time<Pair>());
 static_assert(whole_interface_at_compile_time<Defaulted>());
 
 // A constant of the type, with room left unused.
-constexpr sv::StackVector<int, 4> constant{1, 2, 3};
+constexpr testing_kinds::Tested<int, 4> constant{1, 2, 3};
 static_assert(constant.size() == 3 && constant[2] == 3 && constant.back() == 3);
-constexpr sv::StackVector<Pair, 3> pairs{Pair{1, -1}};
+constexpr testing_kinds::Tested<Pair, 3> pairs{Pair{1, -1}};
 static_assert(pairs.front() == Pair{1, -1} && pairs.size() == 1);
-constexpr sv::StackVector<Defaulted, 2> defaulted(1);
+constexpr testing_kinds::Tested<Defaulted, 2> defaulted(1);
 static_assert(defaulted.front().value == -1);
-constexpr sv::StackVector<int, 0> none{};
+constexpr testing_kinds::Tested<int, 0> none{};
 static_assert(none.empty() && none.begin() == none.end());
 
 }  // namespace

@@ -494,7 +494,9 @@ TYPED_TEST(StackVectorTest, PopsTheLastUntilEmpty) {
     expect_contents(vector, filled_values(n - 1));
     expect_live<T>(vector);
   }
-  expect_refused(vector, "StackVector is empty", [&] { vector.pop_back(); });
+  if constexpr (ours) {  // for the standard's name, a broken precondition
+    expect_refused(vector, empty, [&] { vector.pop_back(); });
+  }
   vector.push_back(make<T>(5));
   expect_contents(vector, {5});
 }
@@ -727,7 +729,7 @@ TYPED_TEST(StackVectorTest, ErasesByValueAndByPredicate) {
 
 TYPED_TEST(StackVectorTest, PrintsWhereTheElementsCanBeWritten) {
   using T = TypeParam;
-  if constexpr (std::is_same_v<T, Pair>) {
+  if constexpr (std::is_same_v<T, Pair> || !ours) {
     static_assert(!requires(const Vec<T>& vector) { vector.print(); });
   } else if constexpr (!std::is_same_v<T, std::unique_ptr<int>>) {
     std::ostringstream out;
@@ -743,7 +745,7 @@ TYPED_TEST(StackVectorTest, PrintsWhereTheElementsCanBeWritten) {
 
 TYPED_TEST(StackVectorTest, CapacityZeroHoldsNothing) {
   using T = TypeParam;
-  using Empty = sv::StackVector<T, 0>;
+  using Empty = Tested<T, 0>;
   static_assert(std::is_empty_v<Empty> && std::is_trivially_copyable_v<Empty> &&
                 std::is_trivially_default_constructible_v<Empty>);
   Empty vector;
@@ -761,7 +763,9 @@ TYPED_TEST(StackVectorTest, CapacityZeroHoldsNothing) {
   expect_refused(vector, full, [&] { static_cast<void>(Empty(1)); });
   expect_refused(vector, full, [&] { static_cast<void>(Empty(sv::from_range, elements(one))); });
   expect_refused(vector, "Index out of range", [&] { static_cast<void>(vector.at(0)); });
-  expect_refused(vector, "StackVector is empty", [&] { vector.pop_back(); });
+  if constexpr (ours) {
+    expect_refused(vector, empty, [&] { vector.pop_back(); });
+  }
   {
     T element = make<T>(1);
     EXPECT_EQ(vector.try_push_back(std::move(element)), nullptr);
