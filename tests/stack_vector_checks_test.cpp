@@ -8,7 +8,7 @@
 #include <limits>
 #include <string>
 
-#include "stack_vector"
+#include "container_testing.hpp"
 
 #if STACK_VECTOR_CHECKS != 1
 #error "this test needs STACK_VECTOR_CHECKS=1"
@@ -17,7 +17,7 @@
 namespace {
 
 constexpr std::size_t capacity = 3;
-using Strings = sv::StackVector<std::string, capacity>;
+using Strings = testing_kinds::Tested<std::string, capacity>;
 
 Strings filled(std::size_t size) {
   Strings vector;
@@ -27,9 +27,10 @@ Strings filled(std::size_t size) {
   return vector;
 }
 
-// The message on stderr, after its common start.
+// The whole of stderr, as a pattern: one line, the container's name, and what was violated.
 std::string violated(const char* what) {
-  return std::string("StackVector: precondition violated: ") + what;
+  return std::string("^") + (testing_kinds::ours ? "StackVector" : "inplace_vector") +
+         ": precondition violated: " + what + "\n$";
 }
 
 TEST(CheckedPreconditionsDeathTest, AccessPastTheLiveElementsAborts) {
@@ -45,10 +46,13 @@ TEST(CheckedPreconditionsDeathTest, AccessPastTheLiveElementsAborts) {
   }
   Strings empty;
   const Strings& constant = empty;
-  EXPECT_DEATH(static_cast<void>(empty.front()), violated("front\\(\\) of an empty"));
-  EXPECT_DEATH(static_cast<void>(constant.front()), violated("front\\(\\) of an empty"));
-  EXPECT_DEATH(static_cast<void>(empty.back()), violated("back\\(\\) of an empty"));
-  EXPECT_DEATH(static_cast<void>(constant.back()), violated("back\\(\\) of an empty"));
+  EXPECT_DEATH(static_cast<void>(empty.front()), violated("front\\(\\) of an empty container"));
+  EXPECT_DEATH(static_cast<void>(constant.front()), violated("front\\(\\) of an empty container"));
+  EXPECT_DEATH(static_cast<void>(empty.back()), violated("back\\(\\) of an empty container"));
+  EXPECT_DEATH(static_cast<void>(constant.back()), violated("back\\(\\) of an empty container"));
+  if constexpr (!testing_kinds::ours) {  // StackVector refuses it instead
+    EXPECT_DEATH(empty.pop_back(), violated("pop_back\\(\\) of an empty container"));
+  }
 }
 
 TEST(CheckedPreconditionsDeathTest, UncheckedAppendToAFullContainerAborts) {
