@@ -1,18 +1,32 @@
-// StackVector against what a user would write instead: a plain int array with a count, with
-// the same checks written inline, and a std::vector<int> with reserve and the same capacity
-// rule. All three run the same loops. Each container is handed whole to DoNotOptimize once
-// before and once after every pass, as if a caller had passed it in and will read it back:
-// inside the pass the compiler may keep whatever it can in registers, and it can do so for
-// one container exactly when it can for the others.
+// StackVector against what a user would write instead: a plain array with a count, with the
+// same checks written inline; std::vector with reserve and the same capacity rule; and
+// Boost.Container's static_vector, through its own interface (it refuses a full push itself;
+// pop_back on an empty one gets the check that StackVector makes). All of them run the same
+// loops, over int and over short strings. Each container is handed whole to DoNotOptimize at
+// the start and end of every pass (and between its two halves), as if a caller had passed it
+// in and will read it back: inside the pass the compiler may keep whatever it can in
+// registers, and it can do so for one container exactly when it can for the others.
+//
+// BENCH_PASSES=N runs every benchmark for exactly N passes, once. Under callgrind each
+// benchmark's instructions are written to a dump of their own, named after the benchmark, so
+// that two runs with different N give the instructions of one pass (bench/run --matrix).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <boost/container/static_vector.hpp>
 #include <cstddef>
+#include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <stdexcept>
 #include <streambuf>
+#include <string>
 #include <type_traits>
 #include <vector>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#endif
 
 #include "stack_vector"
 
@@ -26,14 +40,29 @@ constexpr std::size_t partly = 32;
 // boundary takes twice as long: unaligned, the same code measured 1.5 to 2 times slower at 2
 // of 64 stack offsets.
 constexpr std::size_t page = 4096;
+// Short enough for std::string to hold it inside itself: no string loop allocates.
+constexpr const char* text = "short text";
 
-using Stack = sv::StackVector<int, slots>;
+template <typename T>
+using Stack = sv::StackVector<T, slots>;
+template <typename T>
+using Boost = boost::container::static_vector<T, slots>;
+
+template <typename Vector>
+constexpr bool is_std_vector = false;
+template <typename T>
+constexpr bool is_std_vector<std::vector<T>> = true;
+template <typename Vector>
+constexpr bool is_static_vector = false;
+template <typename T>
+constexpr bool is_static_vector<Boost<T>> = true;
 
 [[noreturn]] void full_error() { throw std::out_of_range("StackVector is full"); }
 [[noreturn]] void empty_error() { throw std::out_of_range("StackVector is empty"); }
 
-// The hand-written equivalent: the same storage, the same checks, the same messages. Its
-// slots are left unfilled, as StackVector leaves them.
+// ---- The hand-written equivalents: the same storage, the same checks, the same messages.
+// Slots past the count are left unfilled, as StackVector leaves them.
+
 struct PlainArray {     // NOLINT(cppcoreguidelines-pro-type-member-init,hicpp-member-init)
   int elements[slots];  // NOLINT(cppcoreguidelines-avoid-c-arrays,modernize-avoid-c-arrays)
   std::size_t count = 0;
@@ -45,6 +74,9 @@ void push(PlainArray& plain, int value) {
   }
   plain.elements[plain.count++] = value;
 }
+
+// For int, emplace_back is push_back; the plain array has nothing else to write.
+void emplace(PlainArray& plain, int value) { push(plain, value); }
 
 void pop(PlainArray& plain) {
   if (plain.count == 0) [[unlikely]] {
@@ -61,7 +93,10 @@ int& at(PlainArray& plain, std::size_t index) {
   return plain.elements[index];
 }
 
-void insert(PlainArray& plain, std::size_t index, int value) {
+// cppcheck-suppress constParameter ; the element returned is written through
+int& element(PlainArray& plain, std::size_t index) { return plain.elements[index]; }
+
+void insert_at(PlainArray& plain, std::size_t index, int value) {
   if (plain.count == slots) [[unlikely]] {
     full_error();
   }
@@ -71,79 +106,182 @@ void insert(PlainArray& plain, std::size_t index, int value) {
   ++plain.count;
 }
 
-void erase(PlainArray& plain, std::size_t index) {
+void erase_at(PlainArray& plain, std::size_t index) {
   std::copy(plain.elements + index + 1, plain.elements + plain.count, plain.elements + index);
   --plain.count;
 }
 
-void clear(PlainArray& plain) { plain.count = 0; }
-
-// StackVector as its users call it.
-void push(Stack& vector, int value) { vector.push_back(value); }
-void emplace(Stack& vector, int value) { vector.emplace_back(value); }
-void pop(Stack& vector) { vector.pop_back(); }
-int& at(Stack& vector, std::size_t index) { return vector.at(index); }
-// cppcheck takes the null data() of a StackVector without capacity for this one's.
-void insert(Stack& vector, std::size_t index, int value) {
-  // cppcheck-suppress nullPointerArithmetic
-  vector.insert(vector.begin() + index, value);
-}
-void erase(Stack& vector, std::size_t index) {
-  // cppcheck-suppress nullPointerArithmetic
-  vector.erase(vector.begin() + index);
-}
-void clear(Stack& vector) { vector.clear(); }
-
-// std::vector, kept to the same capacity and the same checks.
-void push(std::vector<int>& vector, int value) {
-  if (vector.size() == slots) [[unlikely]] {
+void assign_n(PlainArray& plain, std::size_t count, int value) {
+  if (count > slots) [[unlikely]] {
     full_error();
   }
+  std::fill_n(plain.elements, count, value);
+  plain.count = count;
+}
+
+// The common elements are exchanged, the longer one's rest copied across.
+void swap_contents(PlainArray& left, PlainArray& right) {
+  PlainArray& shorter = left.count < right.count ? left : right;
+  PlainArray& longer = left.count < right.count ? right : left;
+  std::swap_ranges(shorter.elements, shorter.elements + shorter.count, longer.elements);
+  std::copy(longer.elements + shorter.count, longer.elements + longer.count,
+            shorter.elements + shorter.count);
+  std::swap(left.count, right.count);
+}
+
+void clear(PlainArray& plain) { plain.count = 0; }
+
+// Raw slots, each string constructed in place when it arrives and destroyed when it leaves.
+struct PlainStrings {
+  // NOLINTNEXTLINE(modernize-use-equals-default): = default would be deleted
+  PlainStrings() {}
+  PlainStrings(const PlainStrings&) = delete;
+  PlainStrings(PlainStrings&&) = delete;
+  PlainStrings& operator=(const PlainStrings&) = delete;
+  PlainStrings& operator=(PlainStrings&&) = delete;
+  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-union-access)
+  ~PlainStrings() { std::destroy_n(elements, count); }
+  union {
+    // NOLINTNEXTLINE(cppcoreguidelines-avoid-c-arrays,modernize-avoid-c-arrays)
+    std::string elements[slots];
+  };
+  std::size_t count = 0;
+};
+
+// NOLINTBEGIN(cppcoreguidelines-pro-type-union-access): the union is the slot array
+void push(PlainStrings& plain, const std::string& value) {
+  if (plain.count == slots) [[unlikely]] {
+    full_error();
+  }
+  std::construct_at(plain.elements + plain.count, value);
+  ++plain.count;
+}
+
+void emplace(PlainStrings& plain, const char* value) {
+  if (plain.count == slots) [[unlikely]] {
+    full_error();
+  }
+  std::construct_at(plain.elements + plain.count, value);
+  ++plain.count;
+}
+
+void pop(PlainStrings& plain) {
+  if (plain.count == 0) [[unlikely]] {
+    empty_error();
+  }
+  --plain.count;
+  std::destroy_at(plain.elements + plain.count);
+}
+
+void clear(PlainStrings& plain) {
+  std::destroy_n(plain.elements, plain.count);
+  plain.count = 0;
+}
+
+// Copy assignment: over the live strings first, then the rest constructed or destroyed.
+void copy_assign(PlainStrings& target, const PlainStrings& source) {
+  const std::size_t common = std::min(target.count, source.count);
+  std::copy_n(source.elements, common, target.elements);
+  if (target.count > common) {
+    std::destroy(target.elements + common, target.elements + target.count);
+  } else {
+    std::uninitialized_copy(source.elements + common, source.elements + source.count,
+                            target.elements + common);
+  }
+  target.count = source.count;
+}
+// NOLINTEND(cppcoreguidelines-pro-type-union-access)
+
+// ---- StackVector, std::vector and static_vector, each through its own interface. Where the
+// interface leaves a check out that StackVector makes, it is written here: std::vector's
+// capacity, and pop_back of an empty std::vector or static_vector.
+
+template <typename Vector>
+void check_room(const Vector& vector, std::size_t added) {
+  if constexpr (is_std_vector<Vector>) {
+    if (added > slots - vector.size()) [[unlikely]] {
+      full_error();
+    }
+  }
+}
+
+template <typename Vector>
+void push(Vector& vector, const typename Vector::value_type& value) {
+  check_room(vector, 1);
   vector.push_back(value);
 }
 
-void emplace(std::vector<int>& vector, int value) {
-  if (vector.size() == slots) [[unlikely]] {
-    full_error();
-  }
+template <typename Vector, typename Value>
+void emplace(Vector& vector, const Value& value) {
+  check_room(vector, 1);
   vector.emplace_back(value);
 }
 
-void pop(std::vector<int>& vector) {
-  if (vector.empty()) [[unlikely]] {
-    empty_error();
+template <typename Vector>
+void pop(Vector& vector) {
+  if constexpr (is_std_vector<Vector> || is_static_vector<Vector>) {
+    if (vector.empty()) [[unlikely]] {
+      empty_error();
+    }
   }
   vector.pop_back();
 }
 
-int& at(std::vector<int>& vector, std::size_t index) { return vector.at(index); }
+template <typename Vector>
+auto& at(Vector& vector, std::size_t index) {
+  return vector.at(index);
+}
 
-void insert(std::vector<int>& vector, std::size_t index, int value) {
-  if (vector.size() == slots) [[unlikely]] {
-    full_error();
-  }
+template <typename Vector>
+auto& element(Vector& vector, std::size_t index) {
+  return vector[index];
+}
+
+template <typename Vector>
+void insert_at(Vector& vector, std::size_t index, int value) {
+  check_room(vector, 1);
   vector.insert(vector.begin() + static_cast<std::ptrdiff_t>(index), value);
 }
 
-void erase(std::vector<int>& vector, std::size_t index) {
+template <typename Vector>
+void erase_at(Vector& vector, std::size_t index) {
   vector.erase(vector.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
-void clear(std::vector<int>& vector) { vector.clear(); }
-
-// For int, emplace_back is push_back; the plain array has nothing else to write.
-void emplace(PlainArray& plain, int value) { push(plain, value); }
+template <typename Vector>
+void assign_n(Vector& vector, std::size_t count, int value) {
+  if constexpr (is_std_vector<Vector>) {
+    if (count > slots) [[unlikely]] {
+      full_error();
+    }
+  }
+  vector.assign(count, value);
+}
 
 template <typename Vector>
-Vector filled(std::size_t count) {
-  Vector vector;
-  if constexpr (std::is_same_v<Vector, std::vector<int>>) {
+void swap_contents(Vector& left, Vector& right) {
+  left.swap(right);
+}
+
+template <typename Vector>
+void clear(Vector& vector) {
+  vector.clear();
+}
+
+template <typename Vector>
+void copy_assign(Vector& target, const Vector& source) {
+  target = source;
+}
+
+// Reserves std::vector's slots, then appends count copies of value.
+template <typename Vector, typename Value>
+void start(Vector& vector, std::size_t count, const Value& value) {
+  if constexpr (is_std_vector<Vector>) {
     vector.reserve(slots);
   }
   for (std::size_t i = 0; i < count; ++i) {
-    push(vector, static_cast<int>(i));
+    push(vector, value);
   }
-  return vector;
 }
 
 void count_items(benchmark::State& state, std::size_t per_iteration) {
@@ -151,11 +289,12 @@ void count_items(benchmark::State& state, std::size_t per_iteration) {
                           static_cast<benchmark::IterationCount>(per_iteration));
 }
 
-// --- push_back of every slot, then pop_back of every one
+// ---- int: push_back of every slot, then pop_back of every one
 
 template <typename Vector>
 void PushPop(benchmark::State& state) {
-  alignas(page) auto vector = filled<Vector>(0);
+  alignas(page) Vector vector;
+  start(vector, 0, 0);
   for (auto _ : state) {
     benchmark::DoNotOptimize(vector);
     for (std::size_t i = 0; i < slots; ++i) {
@@ -170,11 +309,12 @@ void PushPop(benchmark::State& state) {
   count_items(state, 2 * slots);
 }
 
-// --- emplace_back of every slot, then clear
+// ---- emplace_back of every slot, then clear
 
 template <typename Vector>
 void Emplace(benchmark::State& state) {
-  alignas(page) auto vector = filled<Vector>(0);
+  alignas(page) Vector vector;
+  start(vector, 0, 0);
   for (auto _ : state) {
     benchmark::DoNotOptimize(vector);
     for (std::size_t i = 0; i < slots; ++i) {
@@ -186,11 +326,12 @@ void Emplace(benchmark::State& state) {
   count_items(state, slots);
 }
 
-// --- at reads over every live element
+// ---- reads of every element, through `at` (checked) and operator[] (not)
 
 template <typename Vector>
-void Read(benchmark::State& state) {
-  alignas(page) auto vector = filled<Vector>(slots);
+void AtRead(benchmark::State& state) {
+  alignas(page) Vector vector;
+  start(vector, slots, 1);
   for (auto _ : state) {
     benchmark::DoNotOptimize(vector);
     long sum = 0;
@@ -202,11 +343,27 @@ void Read(benchmark::State& state) {
   count_items(state, slots);
 }
 
-// --- at writes over every live element
+template <typename Vector>
+void IndexRead(benchmark::State& state) {
+  alignas(page) Vector vector;
+  start(vector, slots, 1);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(vector);
+    long sum = 0;
+    for (std::size_t i = 0; i < slots; ++i) {
+      sum += element(vector, i);
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  count_items(state, slots);
+}
+
+// ---- writes to every element, through `at` and operator[]
 
 template <typename Vector>
-void Write(benchmark::State& state) {
-  alignas(page) auto vector = filled<Vector>(slots);
+void AtWrite(benchmark::State& state) {
+  alignas(page) Vector vector;
+  start(vector, slots, 1);
   for (auto _ : state) {
     benchmark::DoNotOptimize(vector);
     for (std::size_t i = 0; i < slots; ++i) {
@@ -217,17 +374,32 @@ void Write(benchmark::State& state) {
   count_items(state, slots);
 }
 
-// --- insertion into a partly filled container, at each position in turn; pop_back keeps its
+template <typename Vector>
+void IndexWrite(benchmark::State& state) {
+  alignas(page) Vector vector;
+  start(vector, slots, 1);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(vector);
+    for (std::size_t i = 0; i < slots; ++i) {
+      element(vector, i) = static_cast<int>(i);
+    }
+    benchmark::DoNotOptimize(vector);
+  }
+  count_items(state, slots);
+}
+
+// ---- insertion into a partly filled container, at each position in turn; pop_back keeps its
 // size. (At one fixed position the loop would measure how the moved block happens to fall on
 // cache lines and store buffers, which differs between the stack and the heap.)
 
 template <typename Vector>
 void Insert(benchmark::State& state) {
-  alignas(page) auto vector = filled<Vector>(partly);
+  alignas(page) Vector vector;
+  start(vector, partly, 1);
   for (auto _ : state) {
     benchmark::DoNotOptimize(vector);
     for (std::size_t i = 0; i < slots; ++i) {
-      insert(vector, i % partly, static_cast<int>(i));
+      insert_at(vector, i % partly, static_cast<int>(i));
       pop(vector);
     }
     benchmark::DoNotOptimize(vector);
@@ -235,16 +407,17 @@ void Insert(benchmark::State& state) {
   count_items(state, slots);
 }
 
-// --- erasure from a partly filled container, at each position in turn; push_back keeps its
+// ---- erasure from a partly filled container, at each position in turn; push_back keeps its
 // size
 
 template <typename Vector>
 void Erase(benchmark::State& state) {
-  alignas(page) auto vector = filled<Vector>(partly);
+  alignas(page) Vector vector;
+  start(vector, partly, 1);
   for (auto _ : state) {
     benchmark::DoNotOptimize(vector);
     for (std::size_t i = 0; i < slots; ++i) {
-      erase(vector, i % partly);
+      erase_at(vector, i % partly);
       push(vector, static_cast<int>(i));
     }
     benchmark::DoNotOptimize(vector);
@@ -252,7 +425,123 @@ void Erase(benchmark::State& state) {
   count_items(state, slots);
 }
 
-// --- construction as a local
+// ---- assign(n, value) of a full container: half of it (the rest goes), then all of it (half
+// over live elements, half appended)
+
+template <typename Vector>
+void Assign(benchmark::State& state) {
+  alignas(page) Vector vector;
+  start(vector, slots, 1);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(vector);
+    assign_n(vector, slots / 2, 2);
+    benchmark::DoNotOptimize(vector);
+    assign_n(vector, slots, 3);
+    benchmark::DoNotOptimize(vector);
+  }
+  count_items(state, slots + slots / 2);
+}
+
+// ---- swap of two full containers
+
+template <typename Vector>
+void Swap(benchmark::State& state) {
+  alignas(page) Vector left;
+  alignas(page) Vector right;
+  start(left, slots, 1);
+  start(right, slots, 2);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(left);
+    benchmark::DoNotOptimize(right);
+    swap_contents(left, right);
+    benchmark::DoNotOptimize(left);
+    benchmark::DoNotOptimize(right);
+  }
+  count_items(state, slots);
+}
+
+// ---- short strings: push_back of a copy into every slot, then pop_back of every one
+
+template <typename Vector>
+void StringPushPop(benchmark::State& state) {
+  const std::string value = text;
+  alignas(page) Vector vector;
+  start(vector, 0, value);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(vector);
+    for (std::size_t i = 0; i < slots; ++i) {
+      push(vector, value);
+    }
+    benchmark::DoNotOptimize(vector);
+    for (std::size_t i = 0; i < slots; ++i) {
+      pop(vector);
+    }
+    benchmark::DoNotOptimize(vector);
+  }
+  count_items(state, 2 * slots);
+}
+
+// ---- emplace_back from a C string into every slot, then clear
+
+template <typename Vector>
+void StringEmplace(benchmark::State& state) {
+  alignas(page) Vector vector;
+  start(vector, 0, std::string());
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(vector);
+    for (std::size_t i = 0; i < slots; ++i) {
+      emplace(vector, text);
+    }
+    benchmark::DoNotOptimize(vector);
+    clear(vector);
+  }
+  count_items(state, slots);
+}
+
+// ---- the same emplace_back of every slot, emptied by pop_back instead: against the emplace
+// loop, what the pops cost over clear
+
+template <typename Vector>
+void StringPop(benchmark::State& state) {
+  alignas(page) Vector vector;
+  start(vector, 0, std::string());
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(vector);
+    for (std::size_t i = 0; i < slots; ++i) {
+      emplace(vector, text);
+    }
+    benchmark::DoNotOptimize(vector);
+    for (std::size_t i = 0; i < slots; ++i) {
+      pop(vector);
+    }
+    benchmark::DoNotOptimize(vector);
+  }
+  count_items(state, slots);
+}
+
+// ---- copy assignment of three strings onto three, once for every slot
+
+constexpr std::size_t copied = 3;
+
+template <typename Vector>
+void StringCopy(benchmark::State& state) {
+  const std::string value = text;
+  alignas(page) Vector source;
+  alignas(page) Vector target;
+  start(source, copied, value);
+  start(target, copied, value);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(source);
+    benchmark::DoNotOptimize(target);
+    for (std::size_t i = 0; i < slots; ++i) {
+      copy_assign(target, source);
+    }
+    benchmark::DoNotOptimize(target);
+  }
+  count_items(state, slots * copied);
+}
+
+// ---- construction as a local
 
 template <std::size_t Capacity>
 void Construct_StackVector(benchmark::State& state) {
@@ -271,7 +560,15 @@ void Construct_StdVector(benchmark::State& state) {
   }
 }
 
-// --- a full listing to a stream that discards it
+template <std::size_t Capacity>
+void Construct_StaticVector(benchmark::State& state) {
+  for (auto _ : state) {
+    boost::container::static_vector<int, Capacity> vector;
+    benchmark::DoNotOptimize(vector);
+  }
+}
+
+// ---- a full listing to a stream that discards it
 
 class Discard : public std::streambuf {
  protected:
@@ -294,38 +591,78 @@ void Print_Full(benchmark::State& state) {
   count_items(state, Capacity);
 }
 
-// The fastest repetition: noise from a shared machine only ever adds time, so the minimum is
-// the steadiest estimate of what the code itself costs.
-double fastest(const std::vector<double>& times) { return *std::ranges::min_element(times); }
+// ---- registration
+
+// Registers one benchmark. Under callgrind its instructions, from before its setup to after its
+// teardown, go to a dump named after it; that part is the same for any number of passes.
+void add(const std::string& name, void (*loop)(benchmark::State&), long passes) {
+  auto* const benchmark = benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& state) {
+#ifdef CALLGRIND_ZERO_STATS
+    CALLGRIND_ZERO_STATS;
+#endif
+    loop(state);
+#ifdef CALLGRIND_DUMP_STATS_AT
+    CALLGRIND_DUMP_STATS_AT(name.c_str());
+#endif
+  });
+  if (passes > 0) {
+    benchmark->Iterations(passes);
+  }
+}
+
+// Each loop for each container, named Loop_Container.
+template <typename Vector>
+void add_int(const std::string& container, long passes) {
+  add("PushPop_" + container, PushPop<Vector>, passes);
+  add("Emplace_" + container, Emplace<Vector>, passes);
+  add("AtRead_" + container, AtRead<Vector>, passes);
+  add("AtWrite_" + container, AtWrite<Vector>, passes);
+  add("IndexRead_" + container, IndexRead<Vector>, passes);
+  add("IndexWrite_" + container, IndexWrite<Vector>, passes);
+  add("Insert_" + container, Insert<Vector>, passes);
+  add("Erase_" + container, Erase<Vector>, passes);
+  add("Assign_" + container, Assign<Vector>, passes);
+  add("Swap_" + container, Swap<Vector>, passes);
+}
+
+template <typename Vector>
+void add_string(const std::string& container, long passes) {
+  add("StringPushPop_" + container, StringPushPop<Vector>, passes);
+  add("StringEmplace_" + container, StringEmplace<Vector>, passes);
+  add("StringPop_" + container, StringPop<Vector>, passes);
+  add("StringCopy_" + container, StringCopy<Vector>, passes);
+}
+
+void add_all(long passes) {
+  add_int<Stack<int>>("StackVector", passes);
+  add_int<PlainArray>("PlainArray", passes);
+  add_int<std::vector<int>>("StdVector", passes);
+  add_int<Boost<int>>("StaticVector", passes);
+  add_string<Stack<std::string>>("StackVector", passes);
+  add_string<PlainStrings>("PlainArray", passes);
+  add_string<std::vector<std::string>>("StdVector", passes);
+  add_string<Boost<std::string>>("StaticVector", passes);
+  add("Construct_StackVector<6>", Construct_StackVector<6>, passes);
+  add("Construct_StackVector<4096>", Construct_StackVector<4096>, passes);
+  add("Construct_StackVector<1048576>", Construct_StackVector<1048576>, passes);
+  add("Construct_StdVector<6>", Construct_StdVector<6>, passes);
+  add("Construct_StdVector<4096>", Construct_StdVector<4096>, passes);
+  add("Construct_StdVector<1048576>", Construct_StdVector<1048576>, passes);
+  add("Construct_StaticVector<6>", Construct_StaticVector<6>, passes);
+  add("Construct_StaticVector<4096>", Construct_StaticVector<4096>, passes);
+  add("Print_Full<6>", Print_Full<6>, passes);
+  add("Print_Full<1024>", Print_Full<1024>, passes);
+}
 
 }  // namespace
 
-// Each loop for each container, named Loop_Container.
-BENCHMARK(PushPop<Stack>)->Name("PushPop_StackVector")->ComputeStatistics("min", fastest);
-BENCHMARK(PushPop<PlainArray>)->Name("PushPop_PlainArray")->ComputeStatistics("min", fastest);
-BENCHMARK(PushPop<std::vector<int>>)->Name("PushPop_StdVector")->ComputeStatistics("min", fastest);
-BENCHMARK(Emplace<Stack>)->Name("Emplace_StackVector")->ComputeStatistics("min", fastest);
-BENCHMARK(Emplace<PlainArray>)->Name("Emplace_PlainArray")->ComputeStatistics("min", fastest);
-BENCHMARK(Emplace<std::vector<int>>)->Name("Emplace_StdVector")->ComputeStatistics("min", fastest);
-BENCHMARK(Read<Stack>)->Name("Read_StackVector")->ComputeStatistics("min", fastest);
-BENCHMARK(Read<PlainArray>)->Name("Read_PlainArray")->ComputeStatistics("min", fastest);
-BENCHMARK(Read<std::vector<int>>)->Name("Read_StdVector")->ComputeStatistics("min", fastest);
-BENCHMARK(Write<Stack>)->Name("Write_StackVector")->ComputeStatistics("min", fastest);
-BENCHMARK(Write<PlainArray>)->Name("Write_PlainArray")->ComputeStatistics("min", fastest);
-BENCHMARK(Write<std::vector<int>>)->Name("Write_StdVector")->ComputeStatistics("min", fastest);
-BENCHMARK(Insert<Stack>)->Name("Insert_StackVector")->ComputeStatistics("min", fastest);
-BENCHMARK(Insert<PlainArray>)->Name("Insert_PlainArray")->ComputeStatistics("min", fastest);
-BENCHMARK(Insert<std::vector<int>>)->Name("Insert_StdVector")->ComputeStatistics("min", fastest);
-BENCHMARK(Erase<Stack>)->Name("Erase_StackVector")->ComputeStatistics("min", fastest);
-BENCHMARK(Erase<PlainArray>)->Name("Erase_PlainArray")->ComputeStatistics("min", fastest);
-BENCHMARK(Erase<std::vector<int>>)->Name("Erase_StdVector")->ComputeStatistics("min", fastest);
-BENCHMARK(Construct_StackVector<6>)->ComputeStatistics("min", fastest);
-BENCHMARK(Construct_StackVector<4096>)->ComputeStatistics("min", fastest);
-BENCHMARK(Construct_StackVector<1048576>)->ComputeStatistics("min", fastest);
-BENCHMARK(Construct_StdVector<6>)->ComputeStatistics("min", fastest);
-BENCHMARK(Construct_StdVector<4096>)->ComputeStatistics("min", fastest);
-BENCHMARK(Construct_StdVector<1048576>)->ComputeStatistics("min", fastest);
-BENCHMARK(Print_Full<6>)->ComputeStatistics("min", fastest);
-BENCHMARK(Print_Full<1024>)->ComputeStatistics("min", fastest);
-
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  const char* const passes = std::getenv("BENCH_PASSES");  // NOLINT(concurrency-mt-unsafe)
+  add_all(passes != nullptr ? std::strtol(passes, nullptr, 10) : 0);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    return 1;
+  }
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+}
