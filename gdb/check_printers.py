@@ -1,0 +1,81 @@
+#!/usr/bin/env python3
+"""Runs gdb on a build of printer_demo.cpp and compares its output with the transcript in
+printer_demo.expected, whose lines that start with '+' are the commands: under
+`set trace-commands on`, gdb echoes each command behind a '+'.
+
+  check_printers.py --gdb GDB --objcopy OBJCOPY DEMO            the header's copy, auto-loaded
+  check_printers.py --gdb GDB --objcopy OBJCOPY --source DEMO   DEMO built with
+                                                  STACK_VECTOR_GDB_SCRIPT=0: sourced by hand
+"""
+import argparse
+import difflib
+import pathlib
+import re
+import subprocess
+import sys
+import tempfile
+
+HERE = pathlib.Path(__file__).resolve().parent
+SCRIPT = HERE / 'stack_vector_printers.py'
+EXPECTED = HERE / 'printer_demo.expected'
+
+# Before the transcript: stop where every container is built, and give the MI varobj that
+# the transcript lists (its own line names the type, which differs between compilers).
+SETUP = ['break inspect', 'run', 'interpreter-exec mi "-enable-pretty-printing"',
+         'interpreter-exec mi "-var-create v * strings"', 'set trace-commands on']
+
+
+def embedded_scripts(objcopy, demo):
+    with tempfile.TemporaryDirectory() as scratch:
+        out = pathlib.Path(scratch, 'section')
+        run = subprocess.run([objcopy, '--dump-section', '.debug_gdb_scripts=%s' % out, demo,
+                              pathlib.Path(scratch, 'copy')], stderr=subprocess.PIPE, text=True,
+                             check=False)
+        if run.returncode != 0:
+            sys.exit(run.stderr)
+        return out.read_bytes() if out.exists() else None  # a missing section is a warning
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument('--gdb', required=True)
+    parser.add_argument('--objcopy', required=True)
+    parser.add_argument('--source', action='store_true')
+    parser.add_argument('demo', type=pathlib.Path)
+    args = parser.parse_args()
+
+    # The header's copy, once (the section merges every file's), byte for byte this file.
+    section = embedded_scripts(args.objcopy, args.demo)
+    entry = b'\x04' + SCRIPT.name.encode() + b'\n' + SCRIPT.read_bytes() + b'\0'
+    if args.source and section is not None:
+        sys.exit('%s: .debug_gdb_scripts despite STACK_VECTOR_GDB_SCRIPT=0' % args.demo)
+    if not args.source and section != entry:
+        sys.exit('%s: .debug_gdb_scripts does not hold %s as it is: run '
+                 'gdb/embed.py --header container/stack_vector' % (args.demo, SCRIPT))
+
+    expected = EXPECTED.read_text().splitlines()
+    commands = [line[1:] for line in expected if line.startswith('+')]
+    load = ['source %s' % SCRIPT] if args.source else []
+    command_line = [args.gdb, '-batch', '-nx', '-iex', 'set debuginfod enabled off',
+                    '-iex', 'add-auto-load-safe-path %s' % args.demo.resolve()]
+    for command in load + SETUP + commands:
+        command_line += ['-ex', command]
+    run = subprocess.run(command_line + [args.demo], stdout=subprocess.PIPE,
+                         stderr=subprocess.STDOUT, text=True, timeout=60, check=False)
+    lines = run.stdout.splitlines()
+    first = next((i for i, line in enumerate(lines) if line.startswith('+')), len(lines))
+    # Heap addresses differ from build to build; a null pointer stays as it is.
+    actual = [re.sub(r'0x0*[1-9a-f][0-9a-f]*', '<address>', line).rstrip()
+              for line in lines[first:]]
+    if actual != expected:
+        sys.stdout.writelines(difflib.unified_diff(
+            [line + '\n' for line in expected], [line + '\n' for line in actual],
+            str(EXPECTED), 'gdb on %s' % args.demo))
+        if first:
+            print('before the transcript:', *lines[:first], sep='\n  ')
+        sys.exit(1)
+
+
+if __name__ == '__main__':
+    main()
