@@ -21,7 +21,7 @@ HEAD = FIRST_LINE + ''' in the program for gdb to load by itself
 // The section is mergeable, so a program holds one copy however many files include this one.
 // Define STACK_VECTOR_GDB_SCRIPT as 0 to leave it out.
 #ifndef STACK_VECTOR_GDB_SCRIPT
-#define STACK_VECTOR_GDB_SCRIPT 1  // NOLINT(cppcoreguidelines-macro-usage): set by the build
+#define STACK_VECTOR_GDB_SCRIPT 1
 #endif
 #if STACK_VECTOR_GDB_SCRIPT != 0 && defined(__ELF__)
 // clang-format off
