@@ -1,0 +1,18 @@
+# Misuse that must not compile, each case compiled alone by the build's compiler: its first error
+# must state the rule in the header's words. The cases end in .cc, not .cpp, so that the tools
+# that take every .cpp for a translation unit that compiles leave them alone.
+set(compile_fail_dir "${CMAKE_CURRENT_LIST_DIR}")
+function(compile_fail case expected)
+  add_test(NAME compile_fail.${case}
+    COMMAND "${CMAKE_COMMAND}" "-DCOMPILER=${CMAKE_CXX_COMPILER}" "-DFLAGS=${CMAKE_CXX_FLAGS}"
+      "-DINCLUDE=${PROJECT_SOURCE_DIR}/container" "-DSOURCE=${compile_fail_dir}/${case}.cc"
+      "-DEXPECTED=${expected}" -P "${compile_fail_dir}/expect_error.cmake")
+  set_tests_properties(compile_fail.${case} PROPERTIES LABELS container)
+endfunction()
+
+set(element_rule
+  "hold complete, non-const, non-volatile object types that are not arrays or references")
+compile_fail(reference_element "${element_rule}")
+compile_fail(const_element "${element_rule}")
+compile_fail(array_element "${element_rule}")
+compile_fail(copy_of_move_only only_copyable_if_T_is)
