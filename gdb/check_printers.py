@@ -31,7 +31,7 @@ def embedded_scripts(objcopy, demo):
         run = subprocess.run([objcopy, '--dump-section', '.debug_gdb_scripts=%s' % out, demo,
                               pathlib.Path(scratch, 'copy')], stderr=subprocess.PIPE, text=True,
                              check=False)
-        if run.returncode != 0:
+        if run.returncode != 0 and 'not found' not in run.stderr:  # llvm-objcopy's word for it
             sys.exit(run.stderr)
         return out.read_bytes() if out.exists() else None  # a missing section is a warning
 
