@@ -10,8 +10,9 @@ function(compile_fail case expected)
   set_tests_properties(compile_fail.${case} PROPERTIES LABELS container)
 endfunction()
 
+# The very first error: the rule itself.
 set(element_rule
-  "hold complete, non-const, non-volatile object types that are not arrays or references")
+  "^[^\n]*hold complete, non-const, non-volatile object types that are not arrays or references")
 compile_fail(reference_element "${element_rule}")
 compile_fail(const_element "${element_rule}")
 compile_fail(array_element "${element_rule}")
