@@ -61,8 +61,8 @@ enum class Promise {
   valid,     // some contents: every element alive, none leaked
 };
 
-using Once = single_pass::Once<Counted>;
-using SinglePass = single_pass::SinglePass<Counted>;
+using Once = single_pass::Once<const Counted>;
+using SinglePass = single_pass::Range<const Counted>;
 
 class Bytes {
  public:
@@ -155,7 +155,9 @@ class Run {
     }
     const Model source_values = values(source);
     const Counted* const end = source.data() + source.size();
-    const SinglePass once{Once(source.data(), end)};
+    // Each operation below reads it once at the most.
+    single_pass::Cursor<const Counted> cursor{source.data(), end};
+    const SinglePass once(cursor);
     const long arguments = 3 + static_cast<long>(count);
 
     Refusal want;
@@ -273,7 +275,7 @@ class Run {
           break;
         case insert_single_pass:
           insertion(count);
-          check_iterator(vector_.insert(place(position), once.first, Once(end, end)), position);
+          check_iterator(vector_.insert(place(position), Once(cursor), Once()), position);
           break;
         case insert_range:
           insertion(count);
@@ -336,7 +338,7 @@ class Run {
           // A range that cannot be measured first is found too long only once the container
           // is full: then it holds a beginning of the range.
           replacement(source_values);
-          vector_.assign(once.first, Once(end, end));
+          vector_.assign(Once(cursor), Once());
           break;
         case assign_range:
           replacement(source_values);

@@ -1,5 +1,5 @@
-// What the container's unit tests share: the element kinds, made from and read back as ints, a
-// single-pass iterator that catches a second pass, and checks of contents and refusals.
+// What the container's unit tests share: the element kinds, made from and read back as ints,
+// single-pass ranges that catch a second pass, and checks of contents and refusals.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -28,6 +28,7 @@
 #endif
 
 #include "counted.hpp"
+#include "single_pass.hpp"
 #include "stack_vector"
 
 namespace testing_kinds {
@@ -244,77 +245,21 @@ void expect_refused(const V& vector, const std::string& message, Call call) {
   expect_contents(vector, before);
 }
 
-// Where the copies of one SinglePass are: the next element, and whether it has been read.
+// Single-pass iterators and ranges over the elements of a std::vector, moving each out as it is
+// read.
 template <typename T>
-struct Cursor {
-  std::vector<T>* elements;
-  std::size_t next = 0;
-  bool read = false;
-};
-
-template <bool Legacy>
-struct iterator_category_of {};
-template <>
-struct iterator_category_of<true> {
-  using iterator_category = std::input_iterator_tag;
-};
-
-// An input iterator over the elements of a std::vector, moving each out as it is read. Its
-// copies share one cursor, and reading or advancing a copy that has fallen behind, or reading
-// one element twice, fails the test: a container that needs a second pass is caught. Legacy
-// gives it an iterator category, without which it is an input iterator only to C++20's ranges.
+using Cursor = single_pass::Cursor<T>;
 template <typename T, bool Legacy = true>
-class SinglePass : public iterator_category_of<Legacy> {
- public:
-  using iterator_concept = std::input_iterator_tag;
-  using value_type = T;
-  using difference_type = std::ptrdiff_t;
-  using reference = T&&;
-  using pointer = void;
+using SinglePass = single_pass::Once<T, Legacy>;
 
-  SinglePass() = default;  // the end
-  explicit SinglePass(Cursor<T>& cursor) : cursor_(&cursor), position_(cursor.next) {}
-
-  T&& operator*() const {
-    expect_current();
-    EXPECT_FALSE(cursor_->read) << "element " << position_ << " read twice";
-    cursor_->read = true;
-    return std::move((*cursor_->elements)[position_]);
-  }
-  SinglePass& operator++() {
-    expect_current();
-    ++cursor_->next;
-    cursor_->read = false;
-    position_ = cursor_->next;
-    return *this;
-  }
-  void operator++(int) { ++*this; }
-  friend bool operator==(const SinglePass& left, const SinglePass& right) {
-    return left.done() == right.done();
-  }
-  friend bool operator==(const SinglePass& iterator, std::default_sentinel_t /*end*/) {
-    return iterator.done();
-  }
-  // How many elements lie before this one.
-  [[nodiscard]] std::size_t position() const { return position_; }
-
- private:
-  [[nodiscard]] bool done() const {
-    return cursor_ == nullptr || cursor_->next == cursor_->elements->size();
-  }
-  void expect_current() const {
-    EXPECT_EQ(position_, cursor_->next) << "a single-pass iterator was used after a copy moved on";
-  }
-
-  Cursor<T>* cursor_ = nullptr;
-  std::size_t position_ = 0;
-};
-
-// The elements behind cursor as the least a range can be: single-pass, without an iterator
-// category, and ending in a sentinel of another type.
 template <typename T>
-Span<SinglePass<T, false>, std::default_sentinel_t> single_pass(Cursor<T>& cursor) {
-  return {SinglePass<T, false>(cursor), std::default_sentinel};
+Cursor<T> cursor_over(std::vector<T>& elements) {
+  return {elements.data(), elements.data() + elements.size()};
+}
+
+template <typename T>
+single_pass::Range<T> single_pass_range(Cursor<T>& cursor) {
+  return single_pass::Range<T>(cursor);
 }
 
 // Readable test names.

@@ -35,9 +35,6 @@ using testing_kinds::Refusal;
 using testing_kinds::refusal;
 using testing_kinds::Tested;
 
-using single_pass::Once;
-using single_pass::SinglePass;
-
 enum Operation {
   push_copy,
   push_move,
@@ -83,6 +80,9 @@ class Sequence {
  public:
   using Vector = Tested<T, Capacity>;
   using Model = std::vector<T>;
+  using Cursor = single_pass::Cursor<const T>;
+  using Once = single_pass::Once<const T>;
+  using Range = single_pass::Range<const T>;
 
   explicit Sequence(std::uint64_t seed) : random_(seed) {}
 
@@ -224,11 +224,13 @@ class Sequence {
           if (operation == insert_iterators) {
             at(vector_.insert(target, source.begin(), source.end()));
           } else if (operation == insert_single_pass) {
-            at(vector_.insert(target, once(source, 0), once(source, count)));
+            Cursor cursor = over(source);
+            at(vector_.insert(target, Once(cursor), Once()));
           } else if (below(2) == 0) {
             at(vector_.insert_range(target, source));
           } else {
-            at(vector_.insert_range(target, single_pass(source)));
+            Cursor cursor = over(source);
+            at(vector_.insert_range(target, Range(cursor)));
           }
         });
         if (refuse_unless(count <= room, position)) {
@@ -309,7 +311,10 @@ class Sequence {
         // A range that cannot be measured first is found too long only once the container is
         // full: then it holds a beginning of the range, and the model takes that.
         const Model source = values(count);
-        got = refusal([&] { vector_.assign(once(source, 0), once(source, count)); });
+        got = refusal([&] {
+          Cursor cursor = over(source);
+          vector_.assign(Once(cursor), Once());
+        });
         if (count <= Capacity) {
           model_ = source;
         } else {
@@ -343,7 +348,8 @@ class Sequence {
           if (operation == append_range) {
             vector_.append_range(source);
           } else {
-            vector_.append_range(single_pass(source));
+            Cursor cursor = over(source);
+            vector_.append_range(Range(cursor));
           }
         });
         if (count <= room) {
@@ -533,12 +539,7 @@ class Sequence {
     }
     return result;
   }
-  static SinglePass<T> single_pass(const Model& source) {
-    return {Once<T>(source.data(), source.data() + source.size())};
-  }
-  static Once<T> once(const Model& source, std::size_t at) {
-    return {source.data() + at, source.data() + source.size()};
-  }
+  static Cursor over(const Model& source) { return {source.data(), source.data() + source.size()}; }
   // cppcheck takes the null data() of a container without capacity for every container's: the
   // two below compute with it only where it is null and the offset 0.
   typename Vector::iterator place(std::size_t position) {

@@ -169,7 +169,7 @@ TEST_F(Throwing, InsertionsKeepTheElementsBeforeThePosition) {
           v.insert(v.begin() + at, from.begin(), from.end());
         });
         fail_each_copy(range, [at](Vector& v, Source& from) {
-          Cursor<Counted> cursor{&from};
+          Cursor<Counted> cursor = cursor_over(from);
           v.insert(v.begin() + at, SinglePass<Counted>(cursor), SinglePass<Counted>());
         });
         fail_each_copy(range,
@@ -219,8 +219,8 @@ TEST_F(Throwing, AssignmentsAndSwapsLeaveLiveElements) {
       fail_each_copy(run, [](Vector& v, Source& from) { v.assign(from.begin(), from.end()); });
       fail_each_copy(run, [](Vector& v, Source& from) { v.assign_range(from); });
       fail_each_copy(run, [](Vector& v, Source& from) {
-        Cursor<Counted> cursor{&from};
-        v.assign_range(single_pass<Counted>(cursor));
+        Cursor<Counted> cursor = cursor_over(from);
+        v.assign_range(single_pass_range(cursor));
       });
       fail_each_copy({had, 1, Promise::valid, 0, std::vector<int>(n, 100)},
                      [n](Vector& v, Source& from) { v.assign(n, from[0]); });

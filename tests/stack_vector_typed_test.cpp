@@ -93,12 +93,12 @@ TYPED_TEST(StackVectorTest, ConstructsFromIteratorsAndRanges) {
     });
     check("range", [](std::vector<T>& from) { return Vec<T>(sv::from_range, elements(from)); });
     check("single-pass iterator pair", [](std::vector<T>& from) {
-      Cursor<T> cursor{&from};
+      Cursor<T> cursor = cursor_over(from);
       return Vec<T>(SinglePass<T>(cursor), SinglePass<T>());
     });
     check("single-pass range", [](std::vector<T>& from) {
-      Cursor<T> cursor{&from};
-      return Vec<T>(sv::from_range, single_pass<T>(cursor));
+      Cursor<T> cursor = cursor_over(from);
+      return Vec<T>(sv::from_range, single_pass_range(cursor));
     });
     if constexpr (copyable<T>) {
       check("range of unknown size", [](std::vector<T>& from) {
@@ -168,18 +168,18 @@ TYPED_TEST(StackVectorTest, AssignsBetweenEveryPairOfSizes) {
         // that long cannot exist.
         Vec<T> target = filled<T>(had);
         std::vector<T> from = source<T>(n);
-        Cursor<T> cursor{&from};
-        EXPECT_EQ(refusal([&] { target.assign_range(single_pass<T>(cursor)); }), full);
+        Cursor<T> cursor = cursor_over(from);
+        EXPECT_EQ(refusal([&] { target.assign_range(single_pass_range(cursor)); }), full);
         expect_live<T>(target, from);
         continue;
       }
       check("assign from a single pass", [](Vec<T>& target, std::vector<T>& from) {
-        Cursor<T> cursor{&from};
+        Cursor<T> cursor = cursor_over(from);
         target.assign(SinglePass<T>(cursor), SinglePass<T>());
       });
       check("assign_range from a single pass", [](Vec<T>& target, std::vector<T>& from) {
-        Cursor<T> cursor{&from};
-        target.assign_range(single_pass<T>(cursor));
+        Cursor<T> cursor = cursor_over(from);
+        target.assign_range(single_pass_range(cursor));
       });
       check("move assignment", [](Vec<T>& target, std::vector<T>& from) {
         Vec<T> other(sv::from_range, elements(from));
@@ -442,8 +442,8 @@ TYPED_TEST(StackVectorTest, AppendsRangesWholeOrNotAtAll) {
       check("append_range",
             [](Vec<T>& v, std::vector<T>& from) { v.append_range(elements(from)); });
       check("append_range from a single pass", [](Vec<T>& v, std::vector<T>& from) {
-        Cursor<T> cursor{&from};
-        v.append_range(single_pass<T>(cursor));
+        Cursor<T> cursor = cursor_over(from);
+        v.append_range(single_pass_range(cursor));
       });
     }
   }
@@ -468,10 +468,10 @@ TYPED_TEST(StackVectorTest, TryAppendRangeAppendsWhatFitsAndReturnsTheRest) {
 
       Vec<T> once = filled<T>(had);
       std::vector<T> once_from = source<T>(n);
-      Cursor<T> cursor{&once_from};
-      auto single = single_pass<T>(cursor);
+      Cursor<T> cursor = cursor_over(once_from);
+      auto single = single_pass_range(cursor);
       const auto once_rest = once.try_append_range(single);
-      EXPECT_EQ(once_rest.position(), taken);
+      EXPECT_EQ(once_rest.position(), once_from.data() + taken);
       expect_contents(once, model);
       if (taken < n) {
         EXPECT_EQ(read(*once_rest), 100 + static_cast<int>(taken)) << "read past the last taken";
@@ -546,13 +546,13 @@ TYPED_TEST(StackVectorTest, InsertsEveryFormAtEveryPosition) {
     });
     check_insertion<T>("insert from a single pass", numbers(n), [n](Vec<T>& v, Position at) {
       std::vector<T> from = source<T>(n);
-      Cursor<T> cursor{&from};
+      Cursor<T> cursor = cursor_over(from);
       return v.insert(at, SinglePass<T>(cursor), SinglePass<T>());
     });
     check_insertion<T>("insert_range from a single pass", numbers(n), [n](Vec<T>& v, Position at) {
       std::vector<T> from = source<T>(n);
-      Cursor<T> cursor{&from};
-      return v.insert_range(at, single_pass<T>(cursor));
+      Cursor<T> cursor = cursor_over(from);
+      return v.insert_range(at, single_pass_range(cursor));
     });
     if constexpr (copyable<T>) {
       check_insertion<T>("insert(n, value)", std::vector<int>(n, 7),
