@@ -460,6 +460,36 @@ void Swap(benchmark::State& state) {
   count_items(state, slots);
 }
 
+// ---- a copy of a container that holds three ints, as a new object and onto one that holds
+// three: what a trivially copyable StackVector pays for copying its whole capacity
+
+constexpr std::size_t copied = 3;
+
+template <typename Vector>
+void Copy(benchmark::State& state) {
+  alignas(page) Vector source;
+  start(source, copied, 1);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(source);
+    alignas(page) Vector copy = source;
+    benchmark::DoNotOptimize(copy);
+  }
+}
+
+template <typename Vector>
+void CopyAssign(benchmark::State& state) {
+  alignas(page) Vector source;
+  alignas(page) Vector target;
+  start(source, copied, 1);
+  start(target, copied, 2);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(source);
+    benchmark::DoNotOptimize(target);
+    copy_assign(target, source);
+    benchmark::DoNotOptimize(target);
+  }
+}
+
 // ---- short strings: push_back of a copy into every slot, then pop_back of every one
 
 template <typename Vector>
@@ -520,8 +550,6 @@ void StringPop(benchmark::State& state) {
 }
 
 // ---- copy assignment of three strings onto three, once for every slot
-
-constexpr std::size_t copied = 3;
 
 template <typename Vector>
 void StringCopy(benchmark::State& state) {
@@ -623,6 +651,8 @@ void add_int(const std::string& container, long passes) {
   add("Erase_" + container, Erase<Vector>, passes);
   add("Assign_" + container, Assign<Vector>, passes);
   add("Swap_" + container, Swap<Vector>, passes);
+  add("Copy_" + container, Copy<Vector>, passes);
+  add("CopyAssign_" + container, CopyAssign<Vector>, passes);
 }
 
 template <typename Vector>
