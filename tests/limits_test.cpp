@@ -348,6 +348,7 @@ TEST(Limits, TakenOverAddressAndCommaAreNeverUsed) {
   vector.assign(2, nine);
   vector.assign({4, 5});
   vector = {6, 7};
+  // cppcheck-suppress redundantAssignment ; each form of assignment is what is tried
   vector = ranged;
   V& alias = vector;
   vector = alias;
@@ -422,7 +423,7 @@ struct NoDefault {
   int value;
 };
 struct ConstMember {
-  const int value;
+  const int value;  // cppcheck-suppress unusedStructMember ; there for the type it makes
 };
 struct Immovable {
   explicit Immovable(int initial) : value(initial) {}
@@ -434,7 +435,7 @@ struct Immovable {
   int value;
 };
 struct Mute {  // no <<, no comparisons
-  int value;
+  int value;   // cppcheck-suppress unusedStructMember ; there for the type it makes
 };
 
 // The rules a name's implementation base is built with.

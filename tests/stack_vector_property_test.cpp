@@ -422,22 +422,22 @@ class Sequence {
         break;
       case at_read:
       case at_write: {
-        const std::size_t place = probe();
+        const std::size_t where = probe();
         const T item = value();
         T read{};
         got = refusal([&] {
           if (operation == at_write) {
-            vector_.at(place) = item;
+            vector_.at(where) = item;
           } else {
-            read = std::as_const(vector_).at(place);
+            read = std::as_const(vector_).at(where);
           }
         });
-        if (place >= size) {
+        if (where >= size) {
           want = index;
         } else if (operation == at_write) {
-          model_[place] = item;
+          model_[where] = item;
         } else {
-          ASSERT_EQ(read, model_[place]);
+          ASSERT_EQ(read, model_[where]);
         }
         break;
       }
@@ -523,8 +523,8 @@ class Sequence {
 
   Alias alias() {
     if (!model_.empty() && below(3) == 0) {
-      const std::size_t place = below(model_.size());
-      return {vector_[place], model_[place]};
+      const std::size_t where = below(model_.size());
+      return {vector_[where], model_[where]};
     }
     fresh_ = value();
     return {fresh_, fresh_};
