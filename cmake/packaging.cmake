@@ -26,12 +26,22 @@ an edit past the last element, is reported on one line and changes nothing.]])
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_DEV_PACKAGE_ARCHITECTURE all)
 set(CPACK_DEBIAN_DEV_DESCRIPTION [[
-fixed-capacity C++20 vector with inline storage (header only)
-sv::StackVector<T, Capacity> is a sequence container whose capacity is fixed
-at compile time and whose elements are stored inside the object, so it never
-allocates. Misuse throws std::out_of_range.
-This package holds the header and a CMake package: find_package(stack_vector
-CONFIG REQUIRED), then link the target sv::stack_vector.]])
+fixed-capacity C++20 vectors with inline storage (header only)
+sv::StackVector<T, Capacity> and sv::inplace_vector<T, Capacity> (the
+interface of C++26's std::inplace_vector) are sequence containers whose
+capacity is fixed at compile time and whose elements are stored inside the
+object, so they never allocate.
+Whatever the check mode, an operation that would go past the capacity throws
+std::out_of_range, 'StackVector is full' (sv::inplace_vector: std::bad_alloc),
+and at() with a position past the end throws std::out_of_range, as does
+StackVector's pop_back() when empty. operator[], front(), back(),
+inplace_vector's pop_back() when empty, and bad positions given to insert,
+emplace and erase are preconditions: checked, aborting with a message, unless
+NDEBUG is defined or STACK_VECTOR_CHECKS is 0. Built without exceptions, every
+refusal that would throw prints its message to standard error and aborts.
+This package holds the header; a CMake package: find_package(stack_vector
+CONFIG REQUIRED), then link the target sv::stack_vector; a pkg-config file,
+stack_vector; and gdb pretty-printers.]])
 
 # Every Debian package carries its own copyright and changelog; the packaging step compresses
 # the changelog and the manual pages, as Debian wants them.
