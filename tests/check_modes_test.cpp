@@ -1,8 +1,8 @@
 // The check mode is part of the container's identity: the checked file aborts, and the
 // unchecked one reads the slot, in one program, in either link order.
-#include <gtest/gtest.h>
-
 #include "check_modes.hpp"
+
+#include <gtest/gtest.h>
 
 namespace {
 

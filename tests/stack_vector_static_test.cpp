@@ -185,8 +185,8 @@ struct OnlyLess {
 struct Unordered {
   int value;
 };
-static_assert(
-    std::is_same_v<std::compare_three_way_result_t<testing_kinds::Tested<int, 2>>, std::strong_ordering>);
+static_assert(std::is_same_v<std::compare_three_way_result_t<testing_kinds::Tested<int, 2>>,
+                             std::strong_ordering>);
 static_assert(std::is_same_v<std::compare_three_way_result_t<testing_kinds::Tested<double, 2>>,
                              std::partial_ordering>);
 static_assert(std::is_same_v<decltype(std::declval<const testing_kinds::Tested<OnlyLess, 2>&>() <=>
@@ -196,7 +196,8 @@ template <typename V>
 concept three_way = requires(const V& vector) {
   vector <=> vector;  // NOLINT(misc-redundant-expression)
 };
-static_assert(three_way<testing_kinds::Tested<OnlyLess, 2>> && !three_way<testing_kinds::Tested<Unordered, 2>>);
+static_assert(three_way<testing_kinds::Tested<OnlyLess, 2>> &&
+              !three_way<testing_kinds::Tested<Unordered, 2>>);
 
 // The interface at compile time, for trivially copyable element types.
 template <typename T>

@@ -83,14 +83,12 @@ TEST(PushBack, FillsToCapacityThenRefuses) {
     vector.push_back(static_cast<int>(i));
   }
   EXPECT_EQ(listing(vector), "StackVector contents: 0 1 2 3 \n");
-  expect_refused(
-      vector, [](Vector& v) { v.push_back(99); }, "StackVector is full");
+  expect_refused(vector, [](Vector& v) { v.push_back(99); }, "StackVector is full");
 }
 
 TEST(PopBack, EmptyRefusesAndStaysUsable) {
   Vector vector;
-  expect_refused(
-      vector, [](Vector& v) { v.pop_back(); }, "StackVector is empty");
+  expect_refused(vector, [](Vector& v) { v.pop_back(); }, "StackVector is empty");
   vector.push_back(5);
   EXPECT_EQ(listing(vector), "StackVector contents: 5 \n");
 }
@@ -99,8 +97,7 @@ TEST(PopBack, RemovesOnlyTheLast) {
   Vector vector = filled(3);
   vector.pop_back();
   EXPECT_EQ(listing(vector), "StackVector contents: 10 20 \n");
-  expect_refused(
-      vector, [](Vector& v) { static_cast<void>(v.at(2)); }, "Index out of range");
+  expect_refused(vector, [](Vector& v) { static_cast<void>(v.at(2)); }, "Index out of range");
 }
 
 TEST(PopBack, PoppedSlotIsOverwrittenByTheNextPush) {
