@@ -445,13 +445,13 @@ class Run {
                   "<=> differs from the model's");
           break;
         case at: {
-          const std::size_t place = bytes_.below(capacity + 1);
-          if (place >= size) {
+          const std::size_t where = bytes_.below(capacity + 1);
+          if (where >= size) {
             want = "Index out of range";
           } else {
-            model_[place] = fresh.value;
+            model_[where] = fresh.value;
           }
-          vector_.at(place) = std::move(fresh);
+          vector_.at(where) = std::move(fresh);
           break;
         }
         case construct:
