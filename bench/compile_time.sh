@@ -39,7 +39,9 @@ flags() { [[ $1 == clang* ]] && echo -stdlib=libstdc++; return 0; }
 
 # Bytes and lines that compiler $1 makes of file $2 after preprocessing.
 preprocessed() {
-  "$1" $(flags "$1") -std=c++20 -O2 -I"$header_dir" -E "$2" >"$work/out.ii"
+  local own
+  own=$(flags "$1")
+  "$1" ${own:+"$own"} -std=c++20 -O2 -I"$header_dir" -E "$2" >"$work/out.ii"
   echo "$(wc -c <"$work/out.ii") $(wc -l <"$work/out.ii")"
 }
 
@@ -107,7 +109,7 @@ best() {
   for ((round = 0; round < runs; round++)); do
     for file; do
       start=$EPOCHREALTIME
-      "${pin[@]}" "$cxx" $own -std=c++20 "$level" -I"$header_dir" -c "$file" -o "$work/out.o"
+      "${pin[@]}" "$cxx" ${own:+"$own"} -std=c++20 "$level" -I"$header_dir" -c "$file" -o "$work/out.o"
       end=$EPOCHREALTIME
       fastest[$file]=$(awk -v s="$start" -v e="$end" -v f="${fastest[$file]}" \
         'BEGIN { t = e - s; print (f == "" || t < f) ? t : f }')
