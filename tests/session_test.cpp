@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <iterator>
 #include <string>
@@ -18,7 +19,13 @@ namespace {
 
 using namespace sessions;
 
-const std::string program = MENU_PROGRAM;
+// The program under test: MENU_PROGRAM from the environment (CI names the packaged one), else
+// the one built here.
+const std::string program = [] {
+  // NOLINTNEXTLINE(concurrency-mt-unsafe): read before any thread starts
+  const char* const chosen = std::getenv("MENU_PROGRAM");
+  return std::string(chosen != nullptr ? chosen : MENU_PROGRAM);
+}();
 
 class Sessions : public testing::TestWithParam<Session> {};
 
