@@ -51,7 +51,19 @@ foreach(component IN ITEMS program dev)
     DESTINATION "${CMAKE_INSTALL_DATADIR}/doc/${CPACK_DEBIAN_${name}_PACKAGE_NAME}"
     COMPONENT ${component})
 endforeach()
-set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/compress_docs.cmake")
+
+# gdb without set-up: Debian's gdb runs each *.py in /etc/gdb/gdbinit.d at start, and the
+# development package puts gdb/gdbinit.py there, which loads the printers (gdb/README.md). The
+# staging tree gets it from deb_gdbinit.cmake, not from an install rule: that would write to the
+# system's /etc on every `cmake --install --prefix`. Under /etc it is a conffile, which dpkg
+# keeps as the user left it, edited or deleted.
+set(CPACK_STACK_VECTOR_GDBINIT_SOURCE "${PROJECT_SOURCE_DIR}/gdb/gdbinit.py")
+set(CPACK_STACK_VECTOR_GDBINIT /etc/gdb/gdbinit.d/stack-vector.py)
+file(CONFIGURE OUTPUT deb/dev/conffiles CONTENT "${CPACK_STACK_VECTOR_GDBINIT}\n")
+set(CPACK_DEBIAN_DEV_PACKAGE_CONTROL_EXTRA "${CMAKE_CURRENT_BINARY_DIR}/deb/dev/conffiles")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/compress_docs.cmake"
+  "${CMAKE_CURRENT_LIST_DIR}/deb_gdbinit.cmake")
 
 # A changelog whose latest entry is not this version would be a false record.
 file(STRINGS cmake/changelog latest LIMIT_COUNT 1)

@@ -3,9 +3,13 @@
 printer_demo.expected, whose lines that start with '+' are the commands: under
 `set trace-commands on`, gdb echoes each command behind a '+'.
 
-  check_printers.py --gdb GDB --objcopy OBJCOPY DEMO            the header's copy, auto-loaded
-  check_printers.py --gdb GDB --objcopy OBJCOPY --source DEMO   DEMO built with
-                                                  STACK_VECTOR_GDB_SCRIPT=0: sourced by hand
+  check_printers.py --gdb GDB --objcopy OBJCOPY DEMO
+      DEMO built with STACK_VECTOR_EMBED_GDB_SCRIPT: gdb auto-loads the copy in it
+  check_printers.py --gdb GDB --objcopy OBJCOPY --init FILE DEMO
+      DEMO built without: gdb runs FILE (the script, or the package's loader in gdbinit.d)
+      before it reads the program, as it runs /etc/gdb/gdbinit.d's files
+
+Either way gdb must print no warning.
 """
 import argparse
 import difflib
@@ -41,25 +45,27 @@ def main():
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument('--gdb', required=True)
     parser.add_argument('--objcopy', required=True)
-    parser.add_argument('--source', action='store_true')
+    parser.add_argument('--init', type=pathlib.Path)
     parser.add_argument('demo', type=pathlib.Path)
     args = parser.parse_args()
 
-    # The header's copy, once (the section merges every file's), byte for byte this file.
+    # The embedded copy, once (the section merges every file's), byte for byte this file; and
+    # none in a program that only includes the header.
     section = embedded_scripts(args.objcopy, args.demo)
     entry = b'\x04' + SCRIPT.name.encode() + b'\n' + SCRIPT.read_bytes() + b'\0'
-    if args.source and section is not None:
-        sys.exit('%s: .debug_gdb_scripts despite STACK_VECTOR_GDB_SCRIPT=0' % args.demo)
-    if not args.source and section != entry:
-        sys.exit('%s: .debug_gdb_scripts does not hold %s as it is: run '
-                 'gdb/embed.py --header container/stack_vector' % (args.demo, SCRIPT))
+    if args.init and section is not None:
+        sys.exit('%s: .debug_gdb_scripts without STACK_VECTOR_EMBED_GDB_SCRIPT' % args.demo)
+    if not args.init and section != entry:
+        sys.exit('%s: .debug_gdb_scripts does not hold %s as it is' % (args.demo, SCRIPT))
 
     expected = EXPECTED.read_text().splitlines()
     commands = [line[1:] for line in expected if line.startswith('+')]
-    load = ['source %s' % SCRIPT] if args.source else []
-    command_line = [args.gdb, '-batch', '-nx', '-iex', 'set debuginfod enabled off',
-                    '-iex', 'add-auto-load-safe-path %s' % args.demo.resolve()]
-    for command in load + SETUP + commands:
+    command_line = [args.gdb, '-batch', '-nx', '-iex', 'set debuginfod enabled off']
+    if args.init:
+        command_line += ['-ix', args.init]
+    else:
+        command_line += ['-iex', 'add-auto-load-safe-path %s' % args.demo.resolve()]
+    for command in SETUP + commands:
         command_line += ['-ex', command]
     run = subprocess.run(command_line + [args.demo], stdout=subprocess.PIPE,
                          stderr=subprocess.STDOUT, text=True, timeout=60, check=False)
@@ -68,7 +74,8 @@ def main():
     # Heap addresses differ from build to build; a null pointer stays as it is.
     actual = [re.sub(r'0x0*[1-9a-f][0-9a-f]*', '<address>', line).rstrip()
               for line in lines[first:]]
-    if actual != expected:
+    warnings = [line for line in lines[:first] if 'warning' in line.lower()]
+    if actual != expected or warnings:
         sys.stdout.writelines(difflib.unified_diff(
             [line + '\n' for line in expected], [line + '\n' for line in actual],
             str(EXPECTED), 'gdb on %s' % args.demo))

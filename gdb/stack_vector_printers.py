@@ -1,9 +1,8 @@
 # gdb support for sv::StackVector and sv::inplace_vector: a printer that shows the live
 # elements only, and xmethods for v[i], size(), empty(), front(), back() and data(),
-# which work where the compiler emitted no code for those members. The container's
-# header embeds this file in .debug_gdb_scripts, so gdb loads it by itself wherever
-# auto-load safe-path allows; `source` it by hand otherwise. Loading it again replaces
-# what it registered.
+# which work where the compiler emitted no code for those members. gdb loads it at start
+# where libstack-vector-dev is installed, from a program that embeds it, or by `source`
+# (gdb/README.md). Loading it again replaces what it registered.
 import re
 
 import gdb
