@@ -19,10 +19,17 @@
 
 namespace hook {
 std::jmp_buf landing;  // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
-const char* heard = nullptr;
+// A copy: the message may live in a frame that the jump abandons.
+std::array<char, 256> heard{};
+bool called = false;
 
 [[noreturn]] inline void refused(const char* message) noexcept {
-  heard = message;
+  called = true;
+  std::size_t length = 0;
+  for (; message[length] != '\0' && length + 1 < heard.size(); ++length) {
+    heard[length] = message[length];
+  }
+  heard[length] = '\0';
   std::longjmp(landing, 1);  // NOLINT(cert-err52-cpp): the only way back without exceptions
 }
 }  // namespace hook
@@ -37,14 +44,14 @@ namespace {
 // The message the hook received while `call` ran, or null if it returned.
 template <typename Call>
 const char* refusal(Call call) {
-  hook::heard = nullptr;
+  hook::called = false;
   if (setjmp(hook::landing) == 0) {  // NOLINT(cert-err52-cpp)
     call();
   }
-  return hook::heard;
+  return hook::called ? hook::heard.data() : nullptr;
 }
 
-// The first mismatch of a case, if any.
+// The first mismatch of a case, if any, and for a refusal what the hook received instead.
 class Check {
  public:
   void that(bool holds, const char* what) {
@@ -52,13 +59,24 @@ class Check {
       failure = what;
     }
   }
-  void refused(const char* heard, const char* expected, const char* what) {
-    that(heard != nullptr && std::strcmp(heard, expected) == 0, what);
+  // `heard` is the hook's message (null if it was not called); `matches` says whether it is the
+  // one expected.
+  void heard(const char* message, bool matches, const char* what) {
+    if (!matches && failure == nullptr) {
+      failure = what;
+      static_cast<void>(std::snprintf(instead.data(), instead.size(), "%s",
+                                      message == nullptr ? "no call of the hook" : message));
+    }
+  }
+  void refused(const char* message, const char* expected, const char* what) {
+    heard(message, message != nullptr && std::strcmp(message, expected) == 0, what);
   }
   [[nodiscard]] const char* first_failure() const { return failure; }
+  [[nodiscard]] const char* heard_instead() const { return instead.data(); }
 
  private:
   const char* failure = nullptr;
+  std::array<char, 256> instead{};
 };
 
 constexpr int value_of(int element) { return element; }
@@ -155,7 +173,7 @@ void broken_preconditions([[maybe_unused]] Check& check) {
     Name<int, capacity> full{1, 2, 3, 4};
     const Name<int, capacity> other{5};
     const auto broken = [&check](const char* heard, const char* what) {
-      check.that(is_precondition<Name>(heard, what), what);
+      check.heard(heard, is_precondition<Name>(heard, what), what);
     };
     if constexpr (std::is_same_v<Name<int, 1>, sv::inplace_vector<int, 1>>) {
       broken(refusal([&] { empty.pop_back(); }), "pop_back() of an empty container");
@@ -164,7 +182,10 @@ void broken_preconditions([[maybe_unused]] Check& check) {
     broken(refusal([&] { static_cast<void>(empty.front()); }), "front() of an empty container");
     broken(refusal([&] { static_cast<void>(empty.back()); }), "back() of an empty container");
     broken(refusal([&] { full.unchecked_push_back(0); }), "unchecked append to a full container");
-    broken(refusal([&] { full.erase(full.end()); }), "erase of the end position");
+    // Read through a volatile: g++ warns of a move over a negative length where it can see that
+    // the erased position is end(), though the check before that move never returns.
+    const int* volatile past_the_end = full.end();
+    broken(refusal([&] { full.erase(past_the_end); }), "erase of the end position");
     broken(refusal([&] { full.erase(other.begin()); }), "a position outside the container");
     check.that(empty.empty() && holds(full, {1, 2, 3, 4}), "and nothing changed");
   }
@@ -358,6 +379,9 @@ int main() {
     if (const char* failure = check.first_failure()) {
       ++failed;
       std::printf("FAILED %s: %s\n", test.name, failure);
+      if (*check.heard_instead() != '\0') {
+        std::printf("  the hook received: %s\n", check.heard_instead());
+      }
     }
   }
   std::printf("%d of %d cases passed (%s build)\n", ran - failed, ran,
