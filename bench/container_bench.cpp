@@ -29,6 +29,7 @@
 #endif
 
 #include "stack_vector"
+#include "stack_vector_print.hpp"
 
 namespace {
 

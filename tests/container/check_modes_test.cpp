@@ -8,7 +8,7 @@ namespace {
 
 TEST(CheckModesDeathTest, EachFileKeepsItsOwn) {
   EXPECT_DEATH(static_cast<void>(read_past_the_end_checked()),
-               "^StackVector: precondition violated: operator\\[\\] past the end\n$");
+               "^StackVector: precondition violated: operator\\[\\] index 2 >= size 2\n$");
   EXPECT_EQ(read_past_the_end_unchecked(), 3);
 }
 

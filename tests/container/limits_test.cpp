@@ -438,11 +438,11 @@ struct Mute {  // no <<, no comparisons
   int value;   // cppcheck-suppress unusedStructMember ; there for the type it makes
 };
 
-// The rules a name's implementation base is built with.
-template <typename Derived, typename T, std::size_t N, typename Rules>
-Rules rules_of(const sv::detail::vector<Derived, T, N, Rules>& vector);
+// What sets a name apart, as its implementation base is built with it.
+template <typename Derived, typename T, std::size_t N, typename Policy>
+Policy policy_of(const sv::detail::vector_interface<Derived, T, N, Policy>& container);
 template <typename V>
-using rules_t = decltype(rules_of(std::declval<const V&>()));
+using policy_t = decltype(policy_of(std::declval<const V&>()));
 
 }  // namespace
 
@@ -456,13 +456,13 @@ template class sv::TESTED_NAME<Mute, 4>;
 // The implementation base too: a name's own members are only its constructors. (clang before 15
 // instantiates members whose constraints fail.)
 #if !defined(__clang__) || __clang_major__ >= 15
-template class sv::detail::vector<Tested<std::unique_ptr<int>, 4>, std::unique_ptr<int>, 4,
-                                  rules_t<Tested<std::unique_ptr<int>, 4>>>;
-template class sv::detail::vector<Tested<NoDefault, 4>, NoDefault, 4,
-                                  rules_t<Tested<NoDefault, 4>>>;
-template class sv::detail::vector<Tested<ConstMember, 4>, ConstMember, 4,
-                                  rules_t<Tested<ConstMember, 4>>>;
-template class sv::detail::vector<Tested<Immovable, 4>, Immovable, 4,
-                                  rules_t<Tested<Immovable, 4>>>;
-template class sv::detail::vector<Tested<Mute, 4>, Mute, 4, rules_t<Tested<Mute, 4>>>;
+template class sv::detail::vector_interface<Tested<std::unique_ptr<int>, 4>, std::unique_ptr<int>,
+                                            4, policy_t<Tested<std::unique_ptr<int>, 4>>>;
+template class sv::detail::vector_interface<Tested<NoDefault, 4>, NoDefault, 4,
+                                            policy_t<Tested<NoDefault, 4>>>;
+template class sv::detail::vector_interface<Tested<ConstMember, 4>, ConstMember, 4,
+                                            policy_t<Tested<ConstMember, 4>>>;
+template class sv::detail::vector_interface<Tested<Immovable, 4>, Immovable, 4,
+                                            policy_t<Tested<Immovable, 4>>>;
+template class sv::detail::vector_interface<Tested<Mute, 4>, Mute, 4, policy_t<Tested<Mute, 4>>>;
 #endif

@@ -28,7 +28,7 @@ Strings filled(std::size_t size) {
 }
 
 // The whole of stderr, as a pattern: one line, the container's name, and what was violated.
-std::string violated(const char* what) {
+std::string violated(const std::string& what) {
   return std::string("^") + (testing_kinds::ours ? "StackVector" : "inplace_vector") +
          ": precondition violated: " + what + "\n$";
 }
@@ -40,8 +40,10 @@ TEST(CheckedPreconditionsDeathTest, AccessPastTheLiveElementsAborts) {
     const Strings& constant = vector;
     for (const std::size_t position :
          {n, n + 1, capacity, std::numeric_limits<std::size_t>::max()}) {
-      EXPECT_DEATH(static_cast<void>(vector[position]), violated("operator\\[\\] past the end"));
-      EXPECT_DEATH(static_cast<void>(constant[position]), violated("operator\\[\\] past the end"));
+      const std::string past = violated("operator\\[\\] index " + std::to_string(position) +
+                                        " >= size " + std::to_string(n));
+      EXPECT_DEATH(static_cast<void>(vector[position]), past);
+      EXPECT_DEATH(static_cast<void>(constant[position]), past);
     }
   }
   Strings empty;
@@ -58,7 +60,7 @@ TEST(CheckedPreconditionsDeathTest, AccessPastTheLiveElementsAborts) {
 TEST(CheckedPreconditionsDeathTest, UncheckedAppendToAFullContainerAborts) {
   Strings vector = filled(capacity);
   const std::string element = "x";
-  const std::string full = violated("unchecked append to a full container");
+  const std::string full = violated("unchecked_emplace_back\\(\\) on a full container");
   EXPECT_DEATH(vector.unchecked_push_back(element), full);
   EXPECT_DEATH(vector.unchecked_push_back(std::string("x")), full);
   EXPECT_DEATH(vector.unchecked_emplace_back(), full);
@@ -69,18 +71,22 @@ TEST(CheckedPreconditionsDeathTest, PositionsOutsideTheContainerAbort) {
     SCOPED_TRACE(testing::Message() << n << " elements");
     Strings vector = filled(n);
     const Strings other = filled(1);
-    EXPECT_DEATH(vector.erase(vector.cend()), violated("erase of the end position"));
+    const std::string size = std::to_string(n);
+    EXPECT_DEATH(vector.erase(vector.cend()),
+                 violated("erase\\(\\) at position " + size + " >= size " + size));
     if (n > 0) {
       EXPECT_DEATH(vector.erase(vector.cend(), vector.cbegin()),
-                   violated("erase of a reversed range"));
+                   violated("erase\\(\\) to position 0 outside \\[" + size + ", " + size + "\\]"));
     }
-    EXPECT_DEATH(vector.erase(other.cbegin()), violated("a position outside the container"));
+    // Another container's position is told by its distance from ours, whatever that is.
+    const std::string outside = " -?[0-9]+ outside \\[0, " + size + "\\]";
+    EXPECT_DEATH(vector.erase(other.cbegin()), violated("erase\\(\\) at position" + outside));
     EXPECT_DEATH(vector.erase(other.cbegin(), other.cend()),
-                 violated("a position outside the container"));
+                 violated("erase\\(\\) from position" + outside));
     if (n < capacity) {
       EXPECT_DEATH(vector.insert(other.cbegin(), "x"),
-                   violated("a position outside the container"));
-      EXPECT_DEATH(vector.emplace(other.cbegin()), violated("a position outside the container"));
+                   violated("emplace\\(\\) at position" + outside));
+      EXPECT_DEATH(vector.emplace(other.cbegin()), violated("emplace\\(\\) at position" + outside));
     }
   }
 }

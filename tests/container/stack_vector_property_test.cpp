@@ -28,7 +28,7 @@ namespace {
 
 using testing_kinds::empty;
 using testing_kinds::full;
-using testing_kinds::index;
+using testing_kinds::index_refusal;
 using testing_kinds::is_counted;
 using testing_kinds::make;
 using testing_kinds::Refusal;
@@ -433,7 +433,7 @@ class Sequence {
           }
         });
         if (where >= size) {
-          want = index;
+          want = index_refusal(where, size);
         } else if (operation == at_write) {
           model_[where] = item;
         } else {
@@ -574,7 +574,8 @@ class Sequence {
       ASSERT_EQ(vector.back(), model.back());
       ASSERT_EQ(vector.data(), &vector.front());
     }
-    ASSERT_EQ(refusal([&] { static_cast<void>(vector.at(model.size())); }), index);
+    ASSERT_EQ(refusal([&] { static_cast<void>(vector.at(model.size())); }),
+              index_refusal(model.size(), model.size()));
   }
 
   std::mt19937_64 random_;

@@ -3,6 +3,7 @@
 // sequences of operations run in constant expressions.
 #include <compare>
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <memory>
 #include <ranges>
@@ -132,22 +133,35 @@ static_assert(follows_its_element<ThrowingMove>());
 static_assert(follows_its_element<Aligned>());
 static_assert(follows_its_element<int, 1 << 20>());
 
-// Nothing beyond the elements and one count.
-template <typename T, std::size_t N>
+// Nothing beyond the elements and one count. StackVector's count is a size_t, as its data model
+// has it; inplace_vector's is the narrowest unsigned type that holds N, and any widening of it
+// must cost no byte.
+template <typename T, std::size_t N, typename Count>
 struct ElementsAndCount {
   T elements[N];  // NOLINT(*-avoid-c-arrays): the layout being compared with
-  std::size_t count;
+  Count count;
 };
+template <std::size_t N>
+using narrowest_count = std::conditional_t<
+    N <= 0xff, unsigned char,
+    std::conditional_t<N <= 0xffff, unsigned short,
+                       std::conditional_t<N <= 0xffffffff, unsigned int, std::size_t>>>;
 template <typename T, std::size_t N>
 constexpr bool no_overhead() {
-  return sizeof(testing_kinds::Tested<T, N>) == sizeof(ElementsAndCount<T, N>) &&
-         alignof(testing_kinds::Tested<T, N>) == alignof(ElementsAndCount<T, N>);
+  using Count = std::conditional_t<testing_kinds::ours, std::size_t, narrowest_count<N>>;
+  return sizeof(testing_kinds::Tested<T, N>) == sizeof(ElementsAndCount<T, N, Count>) &&
+         alignof(testing_kinds::Tested<T, N>) == alignof(ElementsAndCount<T, N, Count>);
 }
 static_assert(no_overhead<char, 3>() && no_overhead<int, 5>() && no_overhead<Pair, 5>());
 static_assert(no_overhead<std::string, 5>() && no_overhead<std::unique_ptr<int>, 5>());
 static_assert(no_overhead<counted::Counted, 5>() && no_overhead<Aligned, 3>());
 static_assert(no_overhead<std::size_t, 4>() && no_overhead<long, 4>() &&
-              no_overhead<int, 1 << 20>());
+              no_overhead<int, 1 << 20>() && no_overhead<char, 255>() && no_overhead<char, 256>() &&
+              no_overhead<std::uint16_t, 100>() && no_overhead<std::uint16_t, 0x10000>());
+static_assert(testing_kinds::ours || (sizeof(sv::inplace_vector<char, 3>) <= 4 &&
+                                      sizeof(sv::inplace_vector<std::uint8_t, 255>) <= 256 &&
+                                      sizeof(sv::inplace_vector<std::uint16_t, 100>) <= 202 &&
+                                      sizeof(sv::inplace_vector<int, 3>) <= 16));
 
 // The standard's member types, and contiguous iterators.
 template <typename T>

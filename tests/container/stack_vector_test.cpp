@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "stack_vector_print.hpp"
+
 namespace {
 
 constexpr std::size_t capacity = 4;

@@ -23,6 +23,7 @@
 #include "container_testing.hpp"
 #include "counted.hpp"
 #include "stack_vector"
+#include "stack_vector_print.hpp"
 
 namespace {
 
@@ -324,9 +325,9 @@ TYPED_TEST(StackVectorTest, AccessesEveryLivePositionAndRefusesTheRest) {
       EXPECT_EQ(std::addressof(constant.back()), vector.data() + n - 1);
     }
     for (const std::size_t position : {n, n + 1, capacity, largest}) {
-      expect_refused(vector, "Index out of range", [&] { static_cast<void>(vector.at(position)); });
-      expect_refused(vector, "Index out of range",
-                     [&] { static_cast<void>(constant.at(position)); });
+      const std::string refused = testing_kinds::index_refusal(position, n);
+      expect_refused(vector, refused, [&] { static_cast<void>(vector.at(position)); });
+      expect_refused(vector, refused, [&] { static_cast<void>(constant.at(position)); });
     }
     if (n > 0) {
       vector.at(0) = make<T>(-1);
@@ -762,7 +763,8 @@ TYPED_TEST(StackVectorTest, CapacityZeroHoldsNothing) {
   expect_refused(vector, full, [&] { vector.reserve(1); });
   expect_refused(vector, full, [&] { static_cast<void>(Empty(1)); });
   expect_refused(vector, full, [&] { static_cast<void>(Empty(sv::from_range, elements(one))); });
-  expect_refused(vector, "Index out of range", [&] { static_cast<void>(vector.at(0)); });
+  expect_refused(vector, testing_kinds::index_refusal(0, 0),
+                 [&] { static_cast<void>(vector.at(0)); });
   if constexpr (ours) {
     expect_refused(vector, empty, [&] { vector.pop_back(); });
   }

@@ -18,6 +18,7 @@
 #include "dialogue.hpp"  // the menu needs exceptions; built without, only the container is tried
 #endif
 #include "stack_vector"
+#include "stack_vector_print.hpp"
 
 namespace {
 

@@ -46,7 +46,13 @@ inline constexpr std::size_t capacity = 5;
 inline constexpr std::size_t largest = std::numeric_limits<std::size_t>::max();
 inline const std::string full = ours ? "StackVector is full" : "std::bad_alloc";
 inline const std::string empty = "StackVector is empty";
-inline const std::string index = "Index out of range";
+// What at(index) says past the end: StackVector's fixed text; inplace_vector's names what was
+// asked and what there is.
+inline std::string index_refusal(std::size_t index, std::size_t size) {
+  return ours ? "Index out of range"
+              : "inplace_vector::at: index " + std::to_string(index) + " >= size " +
+                    std::to_string(size);
+}
 
 template <typename T>
 using Vec = Tested<T, capacity>;
@@ -228,12 +234,14 @@ Refusal refusal(Call call) {
     return std::nullopt;
   }
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT) << "a refusal must abort";
-  const std::string name = ours ? "StackVector: " : "inplace_vector: ";
+  // The container's name, then a colon and what it says, unless what it says names it.
+  const std::string name = ours ? "StackVector" : "inplace_vector";
   EXPECT_TRUE(said.starts_with(name) && said.ends_with("\n")) << said;
   if (!said.starts_with(name) || !said.ends_with("\n")) {
     return said;
   }
-  return said.substr(name.size(), said.size() - name.size() - 1);
+  said.pop_back();
+  return said.starts_with(name + ": ") ? said.substr(name.size() + 2) : said;
 #endif
 }
 

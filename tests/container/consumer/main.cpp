@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <numeric>
 #include <stack_vector>
+#include <stack_vector_print.hpp>
 #include <stdexcept>
 #include <string_view>
 
