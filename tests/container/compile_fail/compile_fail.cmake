@@ -7,7 +7,7 @@ function(compile_fail case expected)
     COMMAND "${CMAKE_COMMAND}" "-DCOMPILER=${CMAKE_CXX_COMPILER}" "-DFLAGS=${CMAKE_CXX_FLAGS}"
       "-DINCLUDE=${PROJECT_SOURCE_DIR}/container" "-DSOURCE=${compile_fail_dir}/${case}.cc"
       "-DEXPECTED=${expected}" -P "${compile_fail_dir}/expect_error.cmake")
-  set_tests_properties(compile_fail.${case} PROPERTIES LABELS container)
+  set_tests_properties(compile_fail.${case} PROPERTIES LABELS compile-fail)
 endfunction()
 
 # The very first error: the rule itself.
