@@ -14,8 +14,9 @@
 # instruction counts repeat, hence the second form.
 #
 # Settings, from the environment:
-#   CT_COMPILERS   default "g++ clang++ clang++-22"; every clang is given -stdlib=libstdc++, so
-#                  that all of them read the same standard library
+#   CT_COMPILERS   default: the compiler of each supported toolchain that uses libstdc++
+#                  (CMakePresets.json's "toolchain" presets); every clang is given
+#                  -stdlib=libstdc++, so that all of them read the same standard library
 #   CT_CPU         the core that compiles for the wall times (default 13)
 #   CT_RUNS        rounds of the wall times (default 5)
 #   CT_JOBS        compilations counted at once by --includes (default 4)
@@ -26,7 +27,14 @@ cd "$(dirname "$0")/.."
 cpu=${CT_CPU:-13}
 runs=${CT_RUNS:-5}
 jobs=${CT_JOBS:-4}
-read -r -a compilers <<<"${CT_COMPILERS:-g++ clang++ clang++-22}"
+if [[ -z ${CT_COMPILERS:-} ]]; then
+  CT_COMPILERS=$(python3 -c 'import json, sys
+for p in json.load(open(sys.argv[1]))["configurePresets"]:
+    v = p.get("cacheVariables", {})
+    if "toolchain" in p.get("inherits", []) and "libc++" not in v.get("CMAKE_CXX_FLAGS", ""):
+        print(v.get("CMAKE_CXX_COMPILER", ""))' CMakePresets.json | awk 'NF && !seen[$0]++' | xargs)
+fi
+read -r -a compilers <<<"$CT_COMPILERS"
 header_dir=$(realpath "${CT_HEADER_DIR:-container}")
 pin=()
 command -v taskset >/dev/null && pin=(taskset -c "$cpu")
