@@ -92,28 +92,51 @@ constexpr bool holds(const V& vector, std::initializer_list<int> expected) {
 constexpr bool checked = STACK_VECTOR_CHECKS != 0;
 constexpr std::size_t capacity = 4;
 
+using Text = std::array<char, 96>;
+
+template <typename... Numbers>
+Text text(const char* format, Numbers... numbers) {
+  Text made{};
+  static_cast<void>(std::snprintf(made.data(), made.size(), format, numbers...));
+  return made;
+}
+
 // What sets the two names apart: the messages of their refusals.
 template <template <typename, std::size_t> class Name>
 struct Rules;
 template <>
 struct Rules<sv::StackVector> {
   static constexpr const char* full = "StackVector: StackVector is full";
-  static constexpr const char* index = "StackVector: Index out of range";
   static constexpr const char* prefix = "StackVector: precondition violated: ";
+  static Text at(std::size_t /*index*/, std::size_t /*size*/) {
+    return text("StackVector: Index out of range");
+  }
 };
 template <>
 struct Rules<sv::inplace_vector> {
   static constexpr const char* full = "inplace_vector: std::bad_alloc";
-  static constexpr const char* index = "inplace_vector: Index out of range";
   static constexpr const char* prefix = "inplace_vector: precondition violated: ";
+  static Text at(std::size_t index, std::size_t size) {
+    // %lu: newlib's printf may be built without C99's %zu.
+    return text("inplace_vector::at: index %lu >= size %lu", static_cast<unsigned long>(index),
+                static_cast<unsigned long>(size));
+  }
 };
 
-// Rules::prefix followed by `what`: the text of a failed check.
+// Whether `heard` is Rules::prefix, then `start`, anything, and `end`: the text of a failed
+// check. (What lies between is a distance to another object, which the layout decides.)
 template <template <typename, std::size_t> class Name>
-bool is_precondition(const char* heard, const char* what) {
-  const std::size_t length = std::strlen(Rules<Name>::prefix);
-  return heard != nullptr && std::strncmp(heard, Rules<Name>::prefix, length) == 0 &&
-         std::strcmp(heard + length, what) == 0;
+bool is_precondition(const char* heard, const char* start, const char* end = "") {
+  const std::size_t prefix = std::strlen(Rules<Name>::prefix);
+  if (heard == nullptr || std::strncmp(heard, Rules<Name>::prefix, prefix) != 0 ||
+      std::strncmp(heard + prefix, start, std::strlen(start)) != 0) {
+    return false;
+  }
+  const std::size_t length = std::strlen(heard + prefix);
+  const std::size_t tail = std::strlen(end);
+  return length >= std::strlen(start) + tail &&
+         std::strcmp(heard + prefix + length - tail, end) == 0 &&
+         (*end != '\0' || length == std::strlen(start));
 }
 
 template <template <typename, std::size_t> class Name>
@@ -142,16 +165,17 @@ void at_in_and_out_of_range(Check& check) {
       check.that(vector.at(i) == static_cast<int>(i) && view.at(i) == static_cast<int>(i),
                  "at() reads every live position");
     }
-    check.refused(refusal([&] { static_cast<void>(vector.at(size)); }), Rules<Name>::index,
+    const Text expected = Rules<Name>::at(size, size);
+    check.refused(refusal([&] { static_cast<void>(vector.at(size)); }), expected.data(),
                   "at(size()) refuses");
-    check.refused(refusal([&] { static_cast<void>(view.at(size)); }), Rules<Name>::index,
+    check.refused(refusal([&] { static_cast<void>(view.at(size)); }), expected.data(),
                   "const at(size()) refuses");
     if (size < capacity) {
       vector.push_back(static_cast<int>(size));
     }
   }
-  check.refused(refusal([&] { static_cast<void>(vector.at(capacity + 1)); }), Rules<Name>::index,
-                "at() past the capacity refuses");
+  check.refused(refusal([&] { static_cast<void>(vector.at(capacity + 1)); }),
+                Rules<Name>::at(capacity + 1, capacity).data(), "at() past the capacity refuses");
 }
 
 void pop_back_of_empty_stack_vector(Check& check) {
@@ -172,21 +196,24 @@ void broken_preconditions([[maybe_unused]] Check& check) {
     Name<int, capacity> empty;
     Name<int, capacity> full{1, 2, 3, 4};
     const Name<int, capacity> other{5};
-    const auto broken = [&check](const char* heard, const char* what) {
-      check.heard(heard, is_precondition<Name>(heard, what), what);
+    const auto broken = [&check](const char* heard, const char* start, const char* end = "") {
+      check.heard(heard, is_precondition<Name>(heard, start, end), start);
     };
     if constexpr (std::is_same_v<Name<int, 1>, sv::inplace_vector<int, 1>>) {
       broken(refusal([&] { empty.pop_back(); }), "pop_back() of an empty container");
     }
-    broken(refusal([&] { static_cast<void>(full[capacity]); }), "operator[] past the end");
+    broken(refusal([&] { static_cast<void>(full[capacity]); }), "operator[] index 4 >= size 4");
     broken(refusal([&] { static_cast<void>(empty.front()); }), "front() of an empty container");
     broken(refusal([&] { static_cast<void>(empty.back()); }), "back() of an empty container");
-    broken(refusal([&] { full.unchecked_push_back(0); }), "unchecked append to a full container");
+    broken(refusal([&] { full.unchecked_push_back(0); }),
+           "unchecked_emplace_back() on a full container");
     // Read through a volatile: g++ warns of a move over a negative length where it can see that
     // the erased position is end(), though the check before that move never returns.
     const int* volatile past_the_end = full.end();
-    broken(refusal([&] { full.erase(past_the_end); }), "erase of the end position");
-    broken(refusal([&] { full.erase(other.begin()); }), "a position outside the container");
+    broken(refusal([&] { full.erase(past_the_end); }), "erase() at position 4 >= size 4");
+    broken(refusal([&] { full.erase(other.begin()); }), "erase() at position ", " outside [0, 4]");
+    broken(refusal([&] { full.insert(other.end(), 0); }), "emplace() at position ",
+           " outside [0, 4]");
     check.that(empty.empty() && holds(full, {1, 2, 3, 4}), "and nothing changed");
   }
 }
