@@ -44,8 +44,10 @@ void step(int reading) {
   reported_median = sorted[sorted_count / 2];
 }
 #else
-sv::inplace_vector<int, window> readings;
-sv::inplace_vector<int, window> sorted;
+// constinit, as firmware declares what must be ready before main: g++ 12 would otherwise give
+// each a start-up routine that stores its empty count (clang needs no telling).
+constinit sv::inplace_vector<int, window> readings;
+constinit sv::inplace_vector<int, window> sorted;
 
 void step(int reading) {
   if (readings.size() == window) {
