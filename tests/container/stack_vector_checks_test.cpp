@@ -33,7 +33,7 @@ std::string violated(const std::string& what) {
          ": precondition violated: " + what + "\n$";
 }
 
-TEST(CheckedPreconditionsDeathTest, AccessPastTheLiveElementsAborts) {
+TEST(ViolatedDeathTest, AccessPastTheLiveElements) {
   for (std::size_t n = 0; n <= capacity; ++n) {
     SCOPED_TRACE(testing::Message() << n << " elements");
     Strings vector = filled(n);
@@ -57,7 +57,7 @@ TEST(CheckedPreconditionsDeathTest, AccessPastTheLiveElementsAborts) {
   }
 }
 
-TEST(CheckedPreconditionsDeathTest, UncheckedAppendToAFullContainerAborts) {
+TEST(ViolatedDeathTest, UncheckedAppendWhenFull) {
   Strings vector = filled(capacity);
   const std::string element = "x";
   const std::string full = violated("unchecked_emplace_back\\(\\) on a full container");
@@ -66,7 +66,7 @@ TEST(CheckedPreconditionsDeathTest, UncheckedAppendToAFullContainerAborts) {
   EXPECT_DEATH(vector.unchecked_emplace_back(), full);
 }
 
-TEST(CheckedPreconditionsDeathTest, PositionsOutsideTheContainerAbort) {
+TEST(ViolatedDeathTest, PositionsOutsideTheContainer) {
   for (std::size_t n = 0; n <= capacity; ++n) {
     SCOPED_TRACE(testing::Message() << n << " elements");
     Strings vector = filled(n);
@@ -93,7 +93,7 @@ TEST(CheckedPreconditionsDeathTest, PositionsOutsideTheContainerAbort) {
 
 // The checks must not refuse what keeps to the preconditions: every position that is allowed,
 // at every fill level.
-TEST(CheckedPreconditions, EveryAllowedCallGoesThrough) {
+TEST(Preconditions, EveryAllowedCallGoesThrough) {
   for (std::size_t n = 0; n <= capacity; ++n) {
     SCOPED_TRACE(testing::Message() << n << " elements");
     Strings vector = filled(n);

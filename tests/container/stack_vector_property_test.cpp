@@ -609,15 +609,13 @@ void check_every_capacity() {
   check_random_sequences<T, 40>(400, 40, 400);
 }
 
-TEST(RandomSequences, IntMatchesAModelAtSeveralCapacities) { check_every_capacity<int>(); }
+TEST(RandomSequences, IntMatchesAModel) { check_every_capacity<int>(); }
 
-TEST(RandomSequences, StringMatchesAModelAtSeveralCapacities) {
-  check_every_capacity<std::string>();
-}
+TEST(RandomSequences, StringMatchesAModel) { check_every_capacity<std::string>(); }
 
 // Counted aborts on any use of an object that is not alive, such as an argument read after
 // the container destroyed the element it referred to.
-TEST(RandomSequences, CountedMatchesAModelAtSeveralCapacities) {
+TEST(RandomSequences, CountedMatchesAModel) {
   check_every_capacity<counted::Counted>();
   EXPECT_EQ(counted::live(), 0);
 }

@@ -30,7 +30,7 @@ namespace {
 using namespace testing_kinds;  // NOLINT(google-build-using-namespace): the tests' vocabulary
 
 template <typename T>
-class StackVectorTest : public testing::Test {
+class EachKind : public testing::Test {
  protected:
   void TearDown() override {
     if constexpr (is_counted<T>) {
@@ -39,11 +39,11 @@ class StackVectorTest : public testing::Test {
     }
   }
 };
-TYPED_TEST_SUITE(StackVectorTest, Kinds, KindNames);
+TYPED_TEST_SUITE(EachKind, Kinds);
 
 // ---- construct/copy/destroy
 
-TYPED_TEST(StackVectorTest, ConstructsEmpty) {
+TYPED_TEST(EachKind, ConstructsEmpty) {
   const Vec<TypeParam> vector;
   expect_contents(vector, {});
   EXPECT_EQ(vector.begin(), vector.end());
@@ -51,7 +51,7 @@ TYPED_TEST(StackVectorTest, ConstructsEmpty) {
   expect_contents(braced, {});
 }
 
-TYPED_TEST(StackVectorTest, ConstructsCountsOfElements) {
+TYPED_TEST(EachKind, ConstructsCountsOfElements) {
   using T = TypeParam;
   for (std::size_t n = 0; n <= capacity; ++n) {
     SCOPED_TRACE(testing::Message() << n << " elements");
@@ -71,7 +71,7 @@ TYPED_TEST(StackVectorTest, ConstructsCountsOfElements) {
   }
 }
 
-TYPED_TEST(StackVectorTest, ConstructsFromIteratorsAndRanges) {
+TYPED_TEST(EachKind, ConstructsFromIteratorsAndRanges) {
   using T = TypeParam;
   for (std::size_t n = 0; n <= capacity + 1; ++n) {
     SCOPED_TRACE(testing::Message() << n << " elements");
@@ -115,7 +115,7 @@ TYPED_TEST(StackVectorTest, ConstructsFromIteratorsAndRanges) {
   }
 }
 
-TYPED_TEST(StackVectorTest, CopiesAndMovesAtEveryFillLevel) {
+TYPED_TEST(EachKind, CopiesAndMovesAtEveryFillLevel) {
   using T = TypeParam;
   for (std::size_t n = 0; n <= capacity; ++n) {
     SCOPED_TRACE(testing::Message() << n << " elements");
@@ -132,7 +132,7 @@ TYPED_TEST(StackVectorTest, CopiesAndMovesAtEveryFillLevel) {
   }
 }
 
-TYPED_TEST(StackVectorTest, AssignsBetweenEveryPairOfSizes) {
+TYPED_TEST(EachKind, AssignsBetweenEveryPairOfSizes) {
   using T = TypeParam;
   for (std::size_t had = 0; had <= capacity; ++had) {
     for (std::size_t n = 0; n <= capacity + 1; ++n) {
@@ -198,7 +198,7 @@ TYPED_TEST(StackVectorTest, AssignsBetweenEveryPairOfSizes) {
   }
 }
 
-TYPED_TEST(StackVectorTest, AssignsFromItsOwnElementsAndLists) {
+TYPED_TEST(EachKind, AssignsFromItsOwnElementsAndLists) {
   using T = TypeParam;
   if constexpr (copyable<T>) {
     for (std::size_t had = 1; had <= capacity; ++had) {
@@ -234,7 +234,7 @@ TYPED_TEST(StackVectorTest, AssignsFromItsOwnElementsAndLists) {
 
 // ---- iterators
 
-TYPED_TEST(StackVectorTest, IteratorsWalkTheLiveElements) {
+TYPED_TEST(EachKind, IteratorsWalkTheLiveElements) {
   using T = TypeParam;
   static_assert(std::is_same_v<typename Vec<T>::iterator, T*>);
   static_assert(std::is_same_v<typename Vec<T>::const_iterator, const T*>);
@@ -262,7 +262,7 @@ TYPED_TEST(StackVectorTest, IteratorsWalkTheLiveElements) {
 
 // ---- capacity
 
-TYPED_TEST(StackVectorTest, CapacityIsStaticAndReserveOnlyChecks) {
+TYPED_TEST(EachKind, CapacityIsFixedAndReserveChecks) {
   using T = TypeParam;
   static_assert(Vec<T>::capacity() == capacity && Vec<T>::max_size() == capacity);
   for (std::size_t n = 0; n <= capacity; ++n) {
@@ -279,7 +279,7 @@ TYPED_TEST(StackVectorTest, CapacityIsStaticAndReserveOnlyChecks) {
   }
 }
 
-TYPED_TEST(StackVectorTest, ResizesBetweenEveryPairOfSizes) {
+TYPED_TEST(EachKind, ResizesBetweenEveryPairOfSizes) {
   using T = TypeParam;
   for (std::size_t had = 0; had <= capacity; ++had) {
     for (std::size_t n = 0; n <= capacity; ++n) {
@@ -306,7 +306,7 @@ TYPED_TEST(StackVectorTest, ResizesBetweenEveryPairOfSizes) {
 
 // ---- element access
 
-TYPED_TEST(StackVectorTest, AccessesEveryLivePositionAndRefusesTheRest) {
+TYPED_TEST(EachKind, AccessesOnlyLivePositions) {
   using T = TypeParam;
   for (std::size_t n = 0; n <= capacity; ++n) {
     SCOPED_TRACE(testing::Message() << n << " elements");
@@ -343,7 +343,7 @@ TYPED_TEST(StackVectorTest, AccessesEveryLivePositionAndRefusesTheRest) {
 
 // ---- modifiers
 
-TYPED_TEST(StackVectorTest, AppendsReturnTheNewElementUntilFull) {
+TYPED_TEST(EachKind, AppendsReturnTheNewElementUntilFull) {
   using T = TypeParam;
   // append(vector, value) appends the element value and returns what the call returns.
   const auto check = [](const char* form, auto append) {
@@ -374,7 +374,7 @@ TYPED_TEST(StackVectorTest, AppendsReturnTheNewElementUntilFull) {
   expect_contents(vector, {read(T{})});
 }
 
-TYPED_TEST(StackVectorTest, TryAppendsReturnNullWhenFullAndKeepTheArgument) {
+TYPED_TEST(EachKind, TryAppendsKeepTheArgumentWhenFull) {
   using T = TypeParam;
   // append(vector, element) tries to append element and returns the pointer it gets.
   const auto check = [](const char* form, auto append) {
@@ -404,7 +404,7 @@ TYPED_TEST(StackVectorTest, TryAppendsReturnNullWhenFullAndKeepTheArgument) {
   }
 }
 
-TYPED_TEST(StackVectorTest, UncheckedAppendsReturnTheNewElement) {
+TYPED_TEST(EachKind, UncheckedAppendsReturnTheNewElement) {
   using T = TypeParam;
   Vec<T> vector;
   EXPECT_EQ(std::addressof(vector.unchecked_emplace_back(make<T>(1))), vector.data());
@@ -419,7 +419,7 @@ TYPED_TEST(StackVectorTest, UncheckedAppendsReturnTheNewElement) {
   expect_live<T>(vector);
 }
 
-TYPED_TEST(StackVectorTest, AppendsRangesWholeOrNotAtAll) {
+TYPED_TEST(EachKind, AppendsRangesWholeOrNotAtAll) {
   using T = TypeParam;
   for (std::size_t had = 0; had <= capacity; ++had) {
     for (std::size_t n = 0; n <= capacity + 1; ++n) {
@@ -450,7 +450,7 @@ TYPED_TEST(StackVectorTest, AppendsRangesWholeOrNotAtAll) {
   }
 }
 
-TYPED_TEST(StackVectorTest, TryAppendRangeAppendsWhatFitsAndReturnsTheRest) {
+TYPED_TEST(EachKind, TryAppendRangeReturnsWhatDidNotFit) {
   using T = TypeParam;
   for (std::size_t had = 0; had <= capacity; ++had) {
     for (std::size_t n = 0; n <= capacity + 1; ++n) {
@@ -487,7 +487,7 @@ TYPED_TEST(StackVectorTest, TryAppendRangeAppendsWhatFitsAndReturnsTheRest) {
   }
 }
 
-TYPED_TEST(StackVectorTest, PopsTheLastUntilEmpty) {
+TYPED_TEST(EachKind, PopsTheLastUntilEmpty) {
   using T = TypeParam;
   Vec<T> vector = filled<T>(capacity);
   for (std::size_t n = capacity; n > 0; --n) {
@@ -527,7 +527,7 @@ void check_insertion(const char* form, const std::vector<int>& inserted, Insert 
   }
 }
 
-TYPED_TEST(StackVectorTest, InsertsEveryFormAtEveryPosition) {
+TYPED_TEST(EachKind, InsertsEveryFormAtEveryPosition) {
   using T = TypeParam;
   using Position = typename Vec<T>::const_iterator;
   check_insertion<T>("emplace", {1},
@@ -571,7 +571,7 @@ TYPED_TEST(StackVectorTest, InsertsEveryFormAtEveryPosition) {
   }
 }
 
-TYPED_TEST(StackVectorTest, InsertsCopiesOfItsOwnElements) {
+TYPED_TEST(EachKind, InsertsCopiesOfItsOwnElements) {
   using T = TypeParam;
   if constexpr (copyable<T>) {
     for (std::size_t had = 1; had < capacity; ++had) {
@@ -596,7 +596,7 @@ TYPED_TEST(StackVectorTest, InsertsCopiesOfItsOwnElements) {
   }
 }
 
-TYPED_TEST(StackVectorTest, ErasesOneOrARangeAtEveryPosition) {
+TYPED_TEST(EachKind, ErasesOneOrARangeAtEveryPosition) {
   using T = TypeParam;
   for (std::size_t had = 0; had <= capacity; ++had) {
     for (std::size_t first = 0; first <= had; ++first) {
@@ -629,7 +629,7 @@ TYPED_TEST(StackVectorTest, ErasesOneOrARangeAtEveryPosition) {
   }
 }
 
-TYPED_TEST(StackVectorTest, SwapsBetweenEveryPairOfSizes) {
+TYPED_TEST(EachKind, SwapsBetweenEveryPairOfSizes) {
   using T = TypeParam;
   for (std::size_t left = 0; left <= capacity; ++left) {
     for (std::size_t right = 0; right <= capacity; ++right) {
@@ -653,7 +653,7 @@ TYPED_TEST(StackVectorTest, SwapsBetweenEveryPairOfSizes) {
 
 // ---- comparisons and erasure
 
-TYPED_TEST(StackVectorTest, ComparesLexicographically) {
+TYPED_TEST(EachKind, ComparesLexicographically) {
   using T = TypeParam;
   if constexpr (compares_values<T>) {
     struct Case {
@@ -694,7 +694,7 @@ TYPED_TEST(StackVectorTest, ComparesLexicographically) {
   }
 }
 
-TYPED_TEST(StackVectorTest, ErasesByValueAndByPredicate) {
+TYPED_TEST(EachKind, ErasesByValueAndByPredicate) {
   using T = TypeParam;
   for (std::size_t n = 0; n <= capacity; ++n) {
     SCOPED_TRACE(testing::Message() << n << " elements");
@@ -728,7 +728,7 @@ TYPED_TEST(StackVectorTest, ErasesByValueAndByPredicate) {
 
 // ---- output
 
-TYPED_TEST(StackVectorTest, PrintsWhereTheElementsCanBeWritten) {
+TYPED_TEST(EachKind, PrintsWhereTheElementsCanBeWritten) {
   using T = TypeParam;
   if constexpr (std::is_same_v<T, Pair> || !ours) {
     static_assert(!requires(const Vec<T>& vector) { vector.print(); });
@@ -744,7 +744,7 @@ TYPED_TEST(StackVectorTest, PrintsWhereTheElementsCanBeWritten) {
 
 // ---- capacity 0
 
-TYPED_TEST(StackVectorTest, CapacityZeroHoldsNothing) {
+TYPED_TEST(EachKind, CapacityZeroHoldsNothing) {
   using T = TypeParam;
   using Empty = Tested<T, 0>;
   static_assert(std::is_empty_v<Empty> && std::is_trivially_copyable_v<Empty> &&

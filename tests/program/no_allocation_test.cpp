@@ -68,7 +68,7 @@ void every_successful_operation() {
   vector.print();
 }
 
-TEST(NoAllocation, ConstructionAndEverySuccessfulOperation) {
+TEST(NoAllocation, ConstructionAndSuccessfulOperations) {
   EXPECT_EQ(allocations_during(every_successful_operation<1>), 0);
   EXPECT_EQ(allocations_during(every_successful_operation<6>), 0);
   EXPECT_EQ(allocations_during(every_successful_operation<4096>), 0);

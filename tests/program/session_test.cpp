@@ -29,7 +29,7 @@ const std::string program = [] {
 
 class Sessions : public testing::TestWithParam<Session> {};
 
-TEST_P(Sessions, AnswerByteForByte) {
+TEST_P(Sessions, ByteForByte) {
   const Session& session = GetParam();
   Child child({program});
   child.send(session.input);  // may stop short: the program need not read it all
@@ -38,7 +38,7 @@ TEST_P(Sessions, AnswerByteForByte) {
   EXPECT_EQ(status, session.status);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Sessions, testing::ValuesIn(all()),
+INSTANTIATE_TEST_SUITE_P(, Sessions, testing::ValuesIn(all()),
                          [](const auto& test) { return test.param.name; });
 
 // The sessions that end with their input.
@@ -54,7 +54,7 @@ std::vector<Session> ended_by_input() {
 // success.
 class ReadErrors : public testing::TestWithParam<Session> {};
 
-TEST_P(ReadErrors, EndInOrderWithStatusOne) {
+TEST_P(ReadErrors, StatusOne) {
   const Session& session = GetParam();
   Child child({program}, {.input_fails_at_end = true});
   child.send(session.input);
@@ -63,10 +63,10 @@ TEST_P(ReadErrors, EndInOrderWithStatusOne) {
   EXPECT_EQ(status, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ReadErrors, testing::ValuesIn(ended_by_input()),
+INSTANTIATE_TEST_SUITE_P(, ReadErrors, testing::ValuesIn(ended_by_input()),
                          [](const auto& test) { return test.param.name; });
 
-TEST(ReadErrors, InputADirectoryOrClosed) {
+TEST(UnreadableInput, DirectoryOrClosedEndsWithStatusOne) {
   for (const std::string redirection : {"< /", "<&-"}) {
     SCOPED_TRACE(redirection);
     Child child({"/bin/sh", "-c", R"(exec "$0" )" + redirection, program});

@@ -270,24 +270,8 @@ single_pass::Range<T> single_pass_range(Cursor<T>& cursor) {
   return single_pass::Range<T>(cursor);
 }
 
-// Readable test names.
-struct KindNames {
-  template <typename T>
-  static std::string GetName(int /*index*/) {  // NOLINT(readability-identifier-naming)
-    if constexpr (std::is_same_v<T, int>) {
-      return "int";
-    } else if constexpr (std::is_same_v<T, Pair>) {
-      return "Pair";
-    } else if constexpr (std::is_same_v<T, std::string>) {
-      return "string";
-    } else if constexpr (std::is_same_v<T, std::unique_ptr<int>>) {
-      return "unique_ptr";
-    } else {
-      return "Counted";
-    }
-  }
-};
-
+// The element kinds of the typed suites. CTest names their tests by position in this list
+// (<0> is int, <4> Counted); GoogleTest's own report adds the type.
 using Kinds = testing::Types<int, Pair, std::string, std::unique_ptr<int>, counted::Counted>;
 
 }  // namespace testing_kinds
