@@ -18,6 +18,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -221,10 +222,18 @@ class Run {
         case try_push: {
           const int value = fresh.value;
           const Counted* added = nullptr;
+          // optional<T&> where the library has it, else a pointer
+          const auto address = [](const auto& result) -> const Counted* {
+            if constexpr (std::is_pointer_v<std::remove_cvref_t<decltype(result)>>) {
+              return result;
+            } else {
+              return result ? &*result : nullptr;
+            }
+          };
           if (bytes_.below(2) == 0) {
-            added = vector_.try_push_back(std::move(fresh));
+            added = address(vector_.try_push_back(std::move(fresh)));
           } else {
-            added = vector_.try_emplace_back(std::move(fresh));
+            added = address(vector_.try_emplace_back(std::move(fresh)));
           }
           if (room == 0) {
             require(added == nullptr, "try_push_back on a full container returned an element");

@@ -376,10 +376,10 @@ TEST(Limits, TakenOverAddressAndCommaAreNeverUsed) {
   expect_contents(vector, {9, 1, 9});
   vector.resize(1);
   vector.resize(2, nine);
-  EXPECT_NE(vector.try_emplace_back(1), nullptr);
-  EXPECT_NE(vector.try_push_back(nine), nullptr);
+  EXPECT_NE(added(vector.try_emplace_back(1)), nullptr);
+  EXPECT_NE(added(vector.try_push_back(nine)), nullptr);
   EXPECT_TRUE(vector.try_append_range(range) == HostileIt(source.data() + 1));
-  EXPECT_EQ(vector.try_push_back(Hostile{1}), nullptr);
+  EXPECT_EQ(added(vector.try_push_back(Hostile{1})), nullptr);
   expect_contents(vector, {9, 9, 1, 9, 1});
   vector.pop_back();
   vector.pop_back();

@@ -143,9 +143,9 @@ class Sequence {
         T moved = item;
         const T* added = nullptr;
         if (operation == try_push) {
-          added = vector_.try_push_back(std::move(moved));
+          added = testing_kinds::added(vector_.try_push_back(std::move(moved)));
         } else {
-          added = vector_.try_emplace_back(std::move(moved));
+          added = testing_kinds::added(vector_.try_emplace_back(std::move(moved)));
         }
         got_at = added == nullptr ? -1 : distance(added);
         want_at = room > 0 ? static_cast<std::ptrdiff_t>(size) : -1;

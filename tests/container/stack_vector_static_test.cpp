@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <ranges>
 #include <string>
 #include <type_traits>
@@ -163,6 +164,24 @@ static_assert(testing_kinds::ours || (sizeof(sv::inplace_vector<char, 3>) <= 4 &
                                       sizeof(sv::inplace_vector<std::uint16_t, 100>) <= 202 &&
                                       sizeof(sv::inplace_vector<int, 3>) <= 16));
 
+// The try_ forms return the draft's optional<reference> where the library has optional<T&>
+// (libc++ 22 in C++26), and a pointer before it.
+#if defined(__cpp_lib_optional) && __cpp_lib_optional >= 202506L
+template <typename T>
+using TryResult = std::optional<T&>;
+#else
+template <typename T>
+using TryResult = T*;
+#endif
+template <typename T>
+constexpr bool tries_return_the_element() {
+  using V = testing_kinds::Tested<T, 2>;
+  return std::is_same_v<decltype(std::declval<V&>().try_emplace_back()), TryResult<T>> &&
+         std::is_same_v<decltype(std::declval<V&>().try_push_back(std::declval<T>())),
+                        TryResult<T>>;
+}
+static_assert(tries_return_the_element<int>() && tries_return_the_element<std::string>());
+
 // The standard's member types, and contiguous iterators.
 template <typename T>
 constexpr bool iterates_contiguously() {
@@ -238,7 +257,7 @@ constexpr bool whole_interface_at_compile_time() {
   vector.swap(other);                                           // 8 6 4 | 1 9 7 7
   const V copy = vector;                                        // 8 6 4
   vector.insert(vector.end(), other.begin() + 1, other.end());  // 8 6 4 9 7 7
-  const bool refused = vector.try_push_back(e(0)) == nullptr;
+  const bool refused = !vector.try_push_back(e(0));
   vector.erase(vector.begin(), vector.begin() + 1);  // 6 4 9 7 7
   erase(vector, e(7));                               // 6 4 9
   other.pop_back();                                  // 1 9 7

@@ -342,8 +342,8 @@ TEST_F(Throwing, RefusalsComeBeforeAnyCopy) {
       Counted kept(7);
       counted::throw_after(0);
       if (had == capacity) {
-        EXPECT_EQ(vector.try_push_back(std::move(kept)), nullptr);
-        EXPECT_EQ(vector.try_emplace_back(kept), nullptr);
+        EXPECT_EQ(added(vector.try_push_back(std::move(kept))), nullptr);
+        EXPECT_EQ(added(vector.try_emplace_back(kept)), nullptr);
       }
       counted::never_throw();
       EXPECT_EQ(kept.checked_value(), 7);

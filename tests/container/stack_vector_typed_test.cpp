@@ -395,12 +395,12 @@ TYPED_TEST(EachKind, TryAppendsKeepTheArgumentWhenFull) {
     }
   };
   check("try_emplace_back",
-        [](Vec<T>& v, T& element) { return v.try_emplace_back(std::move(element)); });
+        [](Vec<T>& v, T& element) { return added(v.try_emplace_back(std::move(element))); });
   check("try_push_back(T&&)",
-        [](Vec<T>& v, T& element) { return v.try_push_back(std::move(element)); });
+        [](Vec<T>& v, T& element) { return added(v.try_push_back(std::move(element))); });
   if constexpr (copyable<T>) {
     check("try_push_back(const T&)",
-          [](Vec<T>& v, T& element) { return v.try_push_back(std::as_const(element)); });
+          [](Vec<T>& v, T& element) { return added(v.try_push_back(std::as_const(element))); });
   }
 }
 
@@ -770,10 +770,10 @@ TYPED_TEST(EachKind, CapacityZeroHoldsNothing) {
   }
   {
     T element = make<T>(1);
-    EXPECT_EQ(vector.try_push_back(std::move(element)), nullptr);
+    EXPECT_EQ(added(vector.try_push_back(std::move(element))), nullptr);
     EXPECT_EQ(read(element), 1);  // NOLINT(bugprone-use-after-move): a refusal must not take it
   }
-  EXPECT_EQ(vector.try_emplace_back(), nullptr);
+  EXPECT_EQ(added(vector.try_emplace_back()), nullptr);
   auto&& range = elements(one);
   EXPECT_TRUE(vector.try_append_range(range) == range.begin());
   vector.append_range(elements(none));

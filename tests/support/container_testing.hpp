@@ -46,6 +46,17 @@ inline constexpr std::size_t capacity = 5;
 inline constexpr std::size_t largest = std::numeric_limits<std::size_t>::max();
 inline const std::string full = ours ? "StackVector is full" : "std::bad_alloc";
 inline const std::string empty = "StackVector is empty";
+// The element a try_ form returned, or null: it returns optional<T&> where the library has it,
+// else a pointer.
+template <typename Result>
+auto added(const Result& result) {
+  if constexpr (std::is_pointer_v<Result>) {
+    return result;
+  } else {
+    return result ? std::addressof(*result) : nullptr;
+  }
+}
+
 // What at(index) says past the end: StackVector's fixed text; inplace_vector's names what was
 // asked and what there is.
 inline std::string index_refusal(std::size_t index, std::size_t size) {
