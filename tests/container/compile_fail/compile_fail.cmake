@@ -2,18 +2,20 @@
 # must state the rule in the header's words. The cases end in .cc, not .cpp, so that the tools
 # that take every .cpp for a translation unit that compiles leave them alone.
 set(compile_fail_dir "${CMAKE_CURRENT_LIST_DIR}")
+# ONLY: the error must be the only one the compiler reports.
 function(compile_fail case expected)
+  cmake_parse_arguments(PARSE_ARGV 2 arg ONLY "" "")
   add_test(NAME compile_fail.${case}
     COMMAND "${CMAKE_COMMAND}" "-DCOMPILER=${CMAKE_CXX_COMPILER}" "-DFLAGS=${CMAKE_CXX_FLAGS}"
       "-DINCLUDE=${PROJECT_SOURCE_DIR}/container" "-DSOURCE=${compile_fail_dir}/${case}.cc"
-      "-DEXPECTED=${expected}" -P "${compile_fail_dir}/expect_error.cmake")
+      "-DEXPECTED=${expected}" "-DONLY=${arg_ONLY}" -P "${compile_fail_dir}/expect_error.cmake")
   set_tests_properties(compile_fail.${case} PROPERTIES LABELS compile-fail)
 endfunction()
 
-# The very first error: the rule itself.
+# The very first error, and the only one: the rule itself.
 set(element_rule
   "^[^\n]*hold complete, non-const, non-volatile object types that are not arrays or references")
-compile_fail(reference_element "${element_rule}")
-compile_fail(const_element "${element_rule}")
-compile_fail(array_element "${element_rule}")
+compile_fail(reference_element "${element_rule}" ONLY)
+compile_fail(const_element "${element_rule}" ONLY)
+compile_fail(array_element "${element_rule}" ONLY)
 compile_fail(copy_of_move_only only_copyable_if_T_is)

@@ -1,8 +1,9 @@
-# cmake -DCOMPILER=... -DFLAGS=... -DINCLUDE=... -DSOURCE=... -DEXPECTED=... -P expect_error.cmake
+# cmake -DCOMPILER=... -DFLAGS=... -DINCLUDE=... -DSOURCE=... -DEXPECTED=... [-DONLY=ON]
+#   -P expect_error.cmake
 #
 # Passes when SOURCE does not compile and its first errors, with their notes, match the regular
-# expression EXPECTED: a misuse must be refused, and in the
-# header's words, not in those of whatever it happens to break first.
+# expression EXPECTED, and with ONLY the first is the only one: a misuse must be refused, and in
+# the header's words, not in those of whatever it happens to break first.
 separate_arguments(flags UNIX_COMMAND "${FLAGS}")
 execute_process(
   COMMAND "${COMPILER}" ${flags} -std=c++20 -fsyntax-only -fdiagnostics-color=never
@@ -31,6 +32,15 @@ foreach(line IN LISTS lines)
 endforeach()
 if(errors EQUAL 0)
   message(FATAL_ERROR "${SOURCE} failed (${status}) without an error:\n${output}")
+endif()
+
+if(ONLY)
+  string(REGEX MATCHALL "error:" all_errors "${output}")
+  list(LENGTH all_errors count)
+  if(NOT count EQUAL 1)
+    message("${output}")
+    message(FATAL_ERROR "${SOURCE} gave ${count} errors above, and its first must be the only one")
+  endif()
 endif()
 
 if(NOT block MATCHES "${EXPECTED}")
