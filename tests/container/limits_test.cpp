@@ -11,7 +11,9 @@
 #include <limits>
 #include <memory>
 #include <ranges>
+#include <span>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -231,6 +233,51 @@ TEST(Limits, LengthsWiderThanSizeTAreRefused) {
         return Span<Wide>{{walk, 0}, {walk, length}};
       },
       true);
+}
+
+TEST(Limits, LengthsWiderThanSizeTThatFitExactlyAreTaken) {
+  for (const RangeForm<Span<Wide>>& form : range_forms<Span<Wide>>()) {
+    SCOPED_TRACE(form.name);
+    Walk walk;
+    Span<Wide> range{{walk, 0}, {walk, static_cast<wide>(form.room)}};
+    Small vector{7};
+    form.call(vector, range);  // the constructors fill one of their own, and must not throw
+    if (std::string_view(form.name).find("constructor") == std::string_view::npos) {
+      EXPECT_EQ(vector.size(), Small::capacity());
+    }
+    EXPECT_EQ(walk.reads, form.room);
+  }
+}
+
+// ---- Lengths that a range's type fixes: those that fit are taken, and a subrange, a tuple of
+// its two ends, is no such length. (A longer one must not compile: compile_fail.)
+
+TEST(Limits, LengthsFixedByTheTypeThatFitAreTaken) {
+  const std::array<int, 4> four{1, 2, 3, 4};
+  const int array[] = {5, 6, 7, 8};  // NOLINT(*-avoid-c-arrays): the case being tested
+  Small vector(sv::from_range, four);
+  expect_contents(vector, {1, 2, 3, 4});
+  vector.assign_range(array);
+  expect_contents(vector, {5, 6, 7, 8});
+  vector.assign_range(std::span<const int, 4>(four));
+  expect_contents(vector, {1, 2, 3, 4});
+  vector.assign_range(std::views::single(9));
+  expect_contents(vector, {9});
+  const std::array<int, 5> five{};
+  expect_refused(vector, full, [&] { vector.assign_range(std::ranges::subrange(five)); });
+  expect_refused(vector, full, [&] { vector.assign_range(std::span<const int>(five)); });
+}
+
+// ---- The erasures take the draft's template arguments.
+
+TEST(Limits, ErasuresTakeTheDraftsTemplateArguments) {
+  Small vector{1, 2, 1, 3};
+  EXPECT_EQ((sv::erase<int, 4>(vector, 1)), 2U);
+  expect_contents(vector, {2, 3});
+  EXPECT_EQ((sv::erase<int, 4, long>(vector, 3L)), 1U);
+  expect_contents(vector, {2});
+  EXPECT_EQ((sv::erase_if<int, 4>(vector, [](int element) { return element == 2; })), 1U);
+  EXPECT_TRUE(vector.empty());
 }
 
 // ---- A single-pass range that knows its size is refused before it is read.

@@ -70,10 +70,35 @@ struct ThrowingMove {  // moves may throw
   ThrowingMove& operator=(ThrowingMove&& /*other*/) noexcept(false) { return *this; }
   ~ThrowingMove() = default;
 };
+struct TriviallyMoveOnly {  // trivially copyable, and never copied
+  TriviallyMoveOnly() = default;
+  TriviallyMoveOnly(const TriviallyMoveOnly&) = delete;
+  TriviallyMoveOnly(TriviallyMoveOnly&&) = default;
+  TriviallyMoveOnly& operator=(const TriviallyMoveOnly&) = delete;
+  TriviallyMoveOnly& operator=(TriviallyMoveOnly&&) = default;
+  ~TriviallyMoveOnly() = default;
+  int value;
+};
 // NOLINTEND(*-use-equals-default,cert-oop54-cpp,*-special-member-functions,*-noexcept-move-*)
 struct alignas(32) Aligned {
   char value;
 };
+
+template <typename V>
+concept swaps = requires(V& left, V& right) { left.swap(right); };
+
+// With no room, nothing of T is made: every member compiles whatever T is.
+template <typename T>
+constexpr bool holds_nothing() {
+  using None = testing_kinds::Tested<T, 0>;
+  None none(0);
+  None other = none;
+  other = none;
+  none.swap(other);
+  swap(none, other);
+  none.resize(0);
+  return none.empty() && other.empty();
+}
 
 // What the standard's fixed-capacity vector promises for each special member, in terms of T's.
 template <typename T, std::size_t N = 3>
@@ -110,12 +135,17 @@ constexpr bool follows_its_element() {
     static_assert(std::is_nothrow_swappable_v<V> ==
                   (std::is_nothrow_swappable_v<T> && std::is_nothrow_move_constructible_v<T>));
   }
+  static_assert(swaps<V> == (std::is_swappable_v<T> && std::is_move_constructible_v<T>));
+  static_assert(std::is_swappable_v<V> ==
+                (std::is_swappable_v<T> && std::is_move_constructible_v<T>));
 
-  // With no room, there is nothing to copy, move or destroy.
+  // With no room, there is nothing to copy, move, swap or destroy.
   using None = testing_kinds::Tested<T, 0>;
   static_assert(std::is_empty_v<None> && std::is_trivially_copyable_v<None> &&
                 std::is_trivially_default_constructible_v<None>);
-  static_assert(std::is_nothrow_swappable_v<None>);
+  static_assert(std::is_copy_constructible_v<None> && std::is_copy_assignable_v<None>);
+  static_assert(std::is_nothrow_swappable_v<None> && swaps<None>);
+  static_assert(holds_nothing<T>());
   return true;
 }
 static_assert(follows_its_element<int>());
@@ -130,6 +160,7 @@ static_assert(follows_its_element<CopiedByHand>());
 static_assert(follows_its_element<MovedTrivially>());
 static_assert(follows_its_element<Destroyed>());
 static_assert(follows_its_element<Immovable>());
+static_assert(follows_its_element<TriviallyMoveOnly>());
 static_assert(follows_its_element<ThrowingMove>());
 static_assert(follows_its_element<Aligned>());
 static_assert(follows_its_element<int, 1 << 20>());

@@ -19,3 +19,10 @@ compile_fail(reference_element "${element_rule}" ONLY)
 compile_fail(const_element "${element_rule}" ONLY)
 compile_fail(array_element "${element_rule}" ONLY)
 compile_fail(copy_of_move_only only_copyable_if_T_is)
+
+# A range whose type fixes its length, longer than the capacity, for the range constructor and
+# assign_range.
+set(too_long "this range's length, known from its type, exceeds the capacity")
+compile_fail(range_of_array_too_long "${too_long}")
+compile_fail(assign_range_of_c_array_too_long "${too_long}")
+compile_fail(range_of_span_too_long "${too_long}")
