@@ -59,6 +59,7 @@ class Faulty {
     ++position_;
     return *this;
   }
+  // NOLINTNEXTLINE(cert-dcl21-cpp): a forward iterator's i++ is a copy of its own type
   Faulty operator++(int) {
     Faulty before = *this;
     ++*this;
@@ -140,7 +141,7 @@ void every_member() {
   {
     SCOPED_TRACE("constructor from a range");
     fail_each_call<Category>(0, Promise::valid, three, [](Vector& vector, auto first, auto last) {
-      vector = Vector(sv::from_range, std::ranges::subrange(first, last));
+      vector = Vector(sv::from_range, span(first, last));
     });
   }
   {
@@ -154,16 +155,14 @@ void every_member() {
     SCOPED_TRACE("insert_range");
     fail_each_call<Category>(2, Promise::prefix_kept, {10, 100, 101, 102, 20},
                              [](Vector& vector, auto first, auto last) {
-                               vector.insert_range(vector.begin() + 1,
-                                                   std::ranges::subrange(first, last));
+                               vector.insert_range(vector.begin() + 1, span(first, last));
                              });
   }
   {
     SCOPED_TRACE("append_range");
-    fail_each_call<Category>(2, Promise::prefix_kept, {10, 20, 100, 101, 102},
-                             [](Vector& vector, auto first, auto last) {
-                               vector.append_range(std::ranges::subrange(first, last));
-                             });
+    fail_each_call<Category>(
+        2, Promise::prefix_kept, {10, 20, 100, 101, 102},
+        [](Vector& vector, auto first, auto last) { vector.append_range(span(first, last)); });
   }
   {
     SCOPED_TRACE("assign(first, last)");
@@ -174,7 +173,7 @@ void every_member() {
   {
     SCOPED_TRACE("assign_range");
     fail_each_call<Category>(2, Promise::valid, three, [](Vector& vector, auto first, auto last) {
-      vector.assign_range(std::ranges::subrange(first, last));
+      vector.assign_range(span(first, last));
     });
   }
 }

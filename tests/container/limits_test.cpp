@@ -261,11 +261,13 @@ TEST(Limits, LengthsFixedByTheTypeThatFitAreTaken) {
   expect_contents(vector, {5, 6, 7, 8});
   vector.assign_range(std::span<const int, 4>(four));
   expect_contents(vector, {1, 2, 3, 4});
+  const std::array<int, 5> five{};
+  expect_refused(vector, full, [&] { vector.assign_range(std::span<const int>(five)); });
+#if !defined(__clang__) || __clang_major__ >= 16 || defined(_LIBCPP_VERSION)  // as above
   vector.assign_range(std::views::single(9));
   expect_contents(vector, {9});
-  const std::array<int, 5> five{};
   expect_refused(vector, full, [&] { vector.assign_range(std::ranges::subrange(five)); });
-  expect_refused(vector, full, [&] { vector.assign_range(std::span<const int>(five)); });
+#endif
 }
 
 // ---- The erasures take the draft's template arguments.

@@ -27,10 +27,18 @@ Strings filled(std::size_t size) {
   return vector;
 }
 
+// Its parts, one after another.
+template <typename... Parts>
+std::string concat(const Parts&... parts) {
+  std::string all;
+  (all += ... += parts);
+  return all;
+}
+
 // The whole of stderr, as a pattern: one line, the container's name, and what was violated.
 std::string violated(const std::string& what) {
-  return std::string("^") + (testing_kinds::ours ? "StackVector" : "inplace_vector") +
-         ": precondition violated: " + what + "\n$";
+  return concat("^", testing_kinds::ours ? "StackVector" : "inplace_vector",
+                ": precondition violated: ", what, "\n$");
 }
 
 TEST(ViolatedDeathTest, AccessPastTheLiveElements) {
@@ -40,8 +48,8 @@ TEST(ViolatedDeathTest, AccessPastTheLiveElements) {
     const Strings& constant = vector;
     for (const std::size_t position :
          {n, n + 1, capacity, std::numeric_limits<std::size_t>::max()}) {
-      const std::string past = violated("operator\\[\\] index " + std::to_string(position) +
-                                        " >= size " + std::to_string(n));
+      const std::string past = violated(concat("operator\\[\\] index ", std::to_string(position),
+                                               " >= size ", std::to_string(n)));
       EXPECT_DEATH(static_cast<void>(vector[position]), past);
       EXPECT_DEATH(static_cast<void>(constant[position]), past);
     }
@@ -73,13 +81,14 @@ TEST(ViolatedDeathTest, PositionsOutsideTheContainer) {
     const Strings other = filled(1);
     const std::string size = std::to_string(n);
     EXPECT_DEATH(vector.erase(vector.cend()),
-                 violated("erase\\(\\) at position " + size + " >= size " + size));
+                 violated(concat("erase\\(\\) at position ", size, " >= size ", size)));
     if (n > 0) {
-      EXPECT_DEATH(vector.erase(vector.cend(), vector.cbegin()),
-                   violated("erase\\(\\) to position 0 outside \\[" + size + ", " + size + "\\]"));
+      EXPECT_DEATH(
+          vector.erase(vector.cend(), vector.cbegin()),
+          violated(concat("erase\\(\\) to position 0 outside \\[", size, ", ", size, "\\]")));
     }
     // Another container's position is told by its distance from ours, whatever that is.
-    const std::string outside = " -?[0-9]+ outside \\[0, " + size + "\\]";
+    const std::string outside = concat(" -?[0-9]+ outside \\[0, ", size, "\\]");
     EXPECT_DEATH(vector.erase(other.cbegin()), violated("erase\\(\\) at position" + outside));
     EXPECT_DEATH(vector.erase(other.cbegin(), other.cend()),
                  violated("erase\\(\\) from position" + outside));

@@ -263,11 +263,49 @@ concept three_way = requires(const V& vector) {
 static_assert(three_way<testing_kinds::Tested<OnlyLess, 2>> &&
               !three_way<testing_kinds::Tested<Unordered, 2>>);
 
-// The interface at compile time, for trivially copyable element types.
+// Element types for constant evaluation, beside int, Pair and Defaulted: one for each row of the
+// README's table of what each compiler can evaluate.
+// NOLINTBEGIN(*-use-equals-default,*-special-member-functions,cert-oop54-cpp)
+struct SlowDefault {  // trivially copyable; its default constructor is constexpr, not noexcept
+  constexpr SlowDefault() noexcept(false) : value(-1) {}
+  constexpr explicit SlowDefault(int initial) : value(initial) {}
+  int value;
+  friend constexpr bool operator==(const SlowDefault&, const SlowDefault&) = default;
+  // NOLINTNEXTLINE(modernize-use-nullptr): the defaulted comparison compares with a literal 0
+  friend constexpr auto operator<=>(const SlowDefault&, const SlowDefault&) = default;
+};
+struct Bare {  // trivially copyable; no default constructor
+  constexpr explicit Bare(int initial) : value(initial) {}
+  int value;
+  friend constexpr bool operator==(const Bare&, const Bare&) = default;
+  // NOLINTNEXTLINE(modernize-use-nullptr): the defaulted comparison compares with a literal 0
+  friend constexpr auto operator<=>(const Bare&, const Bare&) = default;
+};
+struct Literal {  // a literal type that is not trivially copyable
+  constexpr Literal() : value(-1) {}
+  constexpr explicit Literal(int initial) : value(initial) {}
+  constexpr Literal(const Literal& other) : value(other.value) {}
+  constexpr Literal& operator=(const Literal& other) {
+    value = other.value;
+    return *this;
+  }
+  constexpr ~Literal() {}
+  int value;
+  friend constexpr bool operator==(const Literal&, const Literal&) = default;
+  // NOLINTNEXTLINE(modernize-use-nullptr): the defaulted comparison compares with a literal 0
+  friend constexpr auto operator<=>(const Literal&, const Literal&) = default;
+};
+struct BareLiteral : Literal {  // the same without a default constructor
+  constexpr explicit BareLiteral(int initial) : Literal(initial) {}
+};
+// NOLINTEND(*-use-equals-default,*-special-member-functions,cert-oop54-cpp)
+
 template <typename T>
 constexpr T element(int value) {
   if constexpr (std::is_same_v<T, Pair>) {
     return Pair{value, -value};
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    return std::string(1, static_cast<char>('0' + value));
   } else {
     return T{value};
   }
@@ -302,9 +340,29 @@ constexpr bool whole_interface_at_compile_time() {
          moved.size() == 6 && moved.back() == e(6) && moved.at(2) == e(9) &&
          std::is_eq(moved <=> V{e(3), e(1), e(9), e(7), e(8), e(6)}) && *moved.rbegin() == e(6);
 }
-static_assert(whole_interface_at_compile_time<int>());
-static_assert(whole_interface_at_compile_time<Pair>());
-static_assert(whole_interface_at_compile_time<Defaulted>());
+// Whether the sequence above is a constant expression for T, and if so, right.
+template <typename T>
+concept evaluates = requires {
+  typename std::bool_constant<whole_interface_at_compile_time<T>()>;
+} && whole_interface_at_compile_time<T>();
+
+// The README's table. g++ constructs an element in any slot during constant evaluation; clang
+// only in one that holds an object already, so that T{} must be a constant expression, and it
+// cannot evaluate libstdc++ 12's std::string at all.
+#ifdef __clang__
+constexpr bool any_slot = false;
+#else
+constexpr bool any_slot = true;
+#endif
+#ifdef _LIBCPP_VERSION
+constexpr bool libcxx = true;
+#else
+constexpr bool libcxx = false;
+#endif
+static_assert(evaluates<int> && evaluates<Pair> && evaluates<Defaulted> && evaluates<SlowDefault> &&
+              evaluates<Literal>);
+static_assert(evaluates<Bare> == any_slot && evaluates<BareLiteral> == any_slot);
+static_assert(evaluates<std::string> == (any_slot || libcxx));
 
 // A constant of the type, with room left unused.
 constexpr testing_kinds::Tested<int, 4> constant{1, 2, 3};
@@ -313,6 +371,10 @@ constexpr testing_kinds::Tested<Pair, 3> pairs{Pair{1, -1}};
 static_assert(pairs.front() == Pair{1, -1} && pairs.size() == 1);
 constexpr testing_kinds::Tested<Defaulted, 2> defaulted(1);
 static_assert(defaulted.front().value == -1);
+constexpr testing_kinds::Tested<SlowDefault, 5> slow(2, SlowDefault(3));
+static_assert(slow.size() == 2 && slow[1].value == 3);
+constexpr testing_kinds::Tested<Literal, 3> literals(1, Literal(4));
+static_assert(literals.size() == 1 && literals[0].value == 4);
 constexpr testing_kinds::Tested<int, 0> none{};
 static_assert(none.empty() && none.begin() == none.end());
 
