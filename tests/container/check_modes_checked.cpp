@@ -6,3 +6,8 @@ int read_past_the_end_checked() {
   vector.pop_back();
   return vector[2];
 }
+
+int holder_read_past_the_end_checked() {
+  Holder holder;
+  return holder.read_past_the_end();
+}

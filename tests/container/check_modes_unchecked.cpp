@@ -6,3 +6,8 @@ int read_past_the_end_unchecked() {
   vector.pop_back();
   return vector[2];
 }
+
+int holder_read_past_the_end_unchecked() {
+  Holder holder;
+  return holder.read_past_the_end();
+}
