@@ -1,22 +1,29 @@
-// StackVector against what a user would write instead: a plain array with a count, with the
-// same checks written inline; std::vector with reserve and the same capacity rule; and
-// Boost.Container's static_vector, through its own interface (it refuses a full push itself;
-// pop_back on an empty one gets the check that StackVector makes). All of them run the same
-// loops, over int and over short strings. Each container is handed whole to DoNotOptimize at
+// StackVector and inplace_vector against what a user would write instead: a plain array with a
+// count, with the same checks written inline; std::vector with reserve and the same capacity
+// rule; and Boost.Container's static_vector, through its own interface (it refuses a full push
+// itself; pop_back on an empty one gets the check that StackVector makes, and so does
+// inplace_vector's, whose emptiness is a precondition). All of them run the same loops, over int
+// and over short strings; a few run over 64 ints, 100 shorts or 255 bytes as well, where
+// inplace_vector's count is narrower than StackVector's size_t. Each container is handed whole to DoNotOptimize at
 // the start and end of every pass (and between its two halves), as if a caller had passed it
 // in and will read it back: inside the pass the compiler may keep whatever it can in
 // registers, and it can do so for one container exactly when it can for the others.
 //
+// BENCH_SIZES=1 prints each benchmark's container size in bytes and runs nothing.
 // BENCH_PASSES=N runs every benchmark for exactly N passes, once. Under callgrind each
 // benchmark's instructions are written to a dump of their own, named after the benchmark, so
 // that two runs with different N give the instructions of one pass (bench/run --matrix).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <boost/container/static_vector.hpp>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <streambuf>
@@ -44,19 +51,39 @@ constexpr std::size_t page = 4096;
 // Short enough for std::string to hold it inside itself: no string loop allocates.
 constexpr const char* text = "short text";
 
-template <typename T>
-using Stack = sv::StackVector<T, slots>;
-template <typename T>
-using Boost = boost::container::static_vector<T, slots>;
+// Every container of a loop has the same capacity; each type carries its own.
+template <typename T, std::size_t N>
+using Stack = sv::StackVector<T, N>;
+template <typename T, std::size_t N>
+using Inplace = sv::inplace_vector<T, N>;
+template <typename T, std::size_t N>
+using Boost = boost::container::static_vector<T, N>;
+// std::vector, given the capacity rule of the others by the loops.
+template <typename T, std::size_t N>
+struct StdVector : std::vector<T> {
+  using std::vector<T>::vector;
+  static constexpr std::size_t limit = N;
+};
 
 template <typename Vector>
 constexpr bool is_std_vector = false;
-template <typename T>
-constexpr bool is_std_vector<std::vector<T>> = true;
+template <typename T, std::size_t N>
+constexpr bool is_std_vector<StdVector<T, N>> = true;
 template <typename Vector>
 constexpr bool is_static_vector = false;
-template <typename T>
-constexpr bool is_static_vector<Boost<T>> = true;
+template <typename T, std::size_t N>
+constexpr bool is_static_vector<Boost<T, N>> = true;
+template <typename Vector>
+constexpr bool is_inplace_vector = false;
+template <typename T, std::size_t N>
+constexpr bool is_inplace_vector<Inplace<T, N>> = true;
+
+template <typename Vector>
+constexpr std::size_t limit_of = Vector::capacity();
+template <typename T, std::size_t N>
+constexpr std::size_t limit_of<StdVector<T, N>> = N;
+template <typename T, std::size_t N>
+constexpr std::size_t limit_of<Boost<T, N>> = N;
 
 [[noreturn]] void full_error() { throw std::out_of_range("StackVector is full"); }
 [[noreturn]] void empty_error() { throw std::out_of_range("StackVector is empty"); }
@@ -64,30 +91,48 @@ constexpr bool is_static_vector<Boost<T>> = true;
 // ---- The hand-written equivalents: the same storage, the same checks, the same messages.
 // Slots past the count are left unfilled, as StackVector leaves them.
 
-struct PlainArray {     // NOLINT(cppcoreguidelines-pro-type-member-init,hicpp-member-init)
-  int elements[slots];  // NOLINT(cppcoreguidelines-avoid-c-arrays,modernize-avoid-c-arrays)
+// The elements are 16-byte aligned, as the x86-64 ABI places a local array of 16 bytes or more:
+// what a hand-written array and its count, as two locals, get without asking.
+template <typename T, std::size_t N>
+struct PlainArray {  // NOLINT(cppcoreguidelines-pro-type-member-init,hicpp-member-init)
+  using value_type = T;
+  static constexpr std::size_t capacity() { return N; }
+  // NOLINTNEXTLINE(cppcoreguidelines-avoid-c-arrays,modernize-avoid-c-arrays)
+  alignas(sizeof(T) * N >= 16 ? 16 : alignof(T)) T elements[N];
   std::size_t count = 0;
 };
 
-void push(PlainArray& plain, int value) {
-  if (plain.count == slots) [[unlikely]] {
+template <typename T, std::size_t N>
+void push(PlainArray<T, N>& plain, std::type_identity_t<T> value) {
+  if (plain.count == N) [[unlikely]] {
     full_error();
   }
   plain.elements[plain.count++] = value;
 }
 
 // For int, emplace_back is push_back; the plain array has nothing else to write.
-void emplace(PlainArray& plain, int value) { push(plain, value); }
+template <typename T, std::size_t N>
+void emplace(PlainArray<T, N>& plain, std::type_identity_t<T> value) {
+  push(plain, value);
+}
 
-void pop(PlainArray& plain) {
+template <typename T, std::size_t N>
+void pop(PlainArray<T, N>& plain) {
   if (plain.count == 0) [[unlikely]] {
     empty_error();
   }
   --plain.count;
 }
 
+// A pop whose emptiness is the caller's to know, as inplace_vector's pop_back.
+template <typename T, std::size_t N>
+void pop_unchecked(PlainArray<T, N>& plain) {
+  --plain.count;
+}
+
 // cppcheck-suppress constParameter ; the element returned is written through
-int& at(PlainArray& plain, std::size_t index) {
+template <typename T, std::size_t N>
+T& at(PlainArray<T, N>& plain, std::size_t index) {
   if (index >= plain.count) [[unlikely]] {
     throw std::out_of_range("Index out of range");
   }
@@ -95,25 +140,31 @@ int& at(PlainArray& plain, std::size_t index) {
 }
 
 // cppcheck-suppress constParameter ; the element returned is written through
-int& element(PlainArray& plain, std::size_t index) { return plain.elements[index]; }
+template <typename T, std::size_t N>
+T& element(PlainArray<T, N>& plain, std::size_t index) {
+  return plain.elements[index];
+}
 
-void insert_at(PlainArray& plain, std::size_t index, int value) {
-  if (plain.count == slots) [[unlikely]] {
+template <typename T, std::size_t N>
+void insert_at(PlainArray<T, N>& plain, std::size_t index, std::type_identity_t<T> value) {
+  if (plain.count == N) [[unlikely]] {
     full_error();
   }
-  int* const position = plain.elements + index;
+  T* const position = plain.elements + index;
   std::copy_backward(position, plain.elements + plain.count, plain.elements + plain.count + 1);
   *position = value;
   ++plain.count;
 }
 
-void erase_at(PlainArray& plain, std::size_t index) {
+template <typename T, std::size_t N>
+void erase_at(PlainArray<T, N>& plain, std::size_t index) {
   std::copy(plain.elements + index + 1, plain.elements + plain.count, plain.elements + index);
   --plain.count;
 }
 
-void assign_n(PlainArray& plain, std::size_t count, int value) {
-  if (count > slots) [[unlikely]] {
+template <typename T, std::size_t N>
+void assign_n(PlainArray<T, N>& plain, std::size_t count, std::type_identity_t<T> value) {
+  if (count > N) [[unlikely]] {
     full_error();
   }
   std::fill_n(plain.elements, count, value);
@@ -121,19 +172,36 @@ void assign_n(PlainArray& plain, std::size_t count, int value) {
 }
 
 // The common elements are exchanged, the longer one's rest copied across.
-void swap_contents(PlainArray& left, PlainArray& right) {
-  PlainArray& shorter = left.count < right.count ? left : right;
-  PlainArray& longer = left.count < right.count ? right : left;
+template <typename T, std::size_t N>
+void swap_contents(PlainArray<T, N>& left, PlainArray<T, N>& right) {
+  PlainArray<T, N>& shorter = left.count < right.count ? left : right;
+  PlainArray<T, N>& longer = left.count < right.count ? right : left;
   std::swap_ranges(shorter.elements, shorter.elements + shorter.count, longer.elements);
   std::copy(longer.elements + shorter.count, longer.elements + longer.count,
             shorter.elements + shorter.count);
   std::swap(left.count, right.count);
 }
 
-void clear(PlainArray& plain) { plain.count = 0; }
+template <typename T, std::size_t N>
+void clear(PlainArray<T, N>& plain) {
+  plain.count = 0;
+}
+
+// Construction from a contiguous range: one block copy, as std::vector makes.
+template <typename T, std::size_t N>
+void construct_from(PlainArray<T, N>& plain, const T* first, const T* last) {
+  const auto length = static_cast<std::size_t>(last - first);
+  if (length > N) [[unlikely]] {
+    full_error();
+  }
+  std::memcpy(plain.elements, first, length * sizeof(T));
+  plain.count = length;
+}
 
 // Raw slots, each string constructed in place when it arrives and destroyed when it leaves.
 struct PlainStrings {
+  using value_type = std::string;
+  static constexpr std::size_t capacity() { return slots; }
   // NOLINTNEXTLINE(modernize-use-equals-default): = default would be deleted
   PlainStrings() {}
   PlainStrings(const PlainStrings&) = delete;
@@ -200,7 +268,7 @@ void copy_assign(PlainStrings& target, const PlainStrings& source) {
 template <typename Vector>
 void check_room(const Vector& vector, std::size_t added) {
   if constexpr (is_std_vector<Vector>) {
-    if (added > slots - vector.size()) [[unlikely]] {
+    if (added > limit_of<Vector> - vector.size()) [[unlikely]] {
       full_error();
     }
   }
@@ -220,11 +288,17 @@ void emplace(Vector& vector, const Value& value) {
 
 template <typename Vector>
 void pop(Vector& vector) {
-  if constexpr (is_std_vector<Vector> || is_static_vector<Vector>) {
+  if constexpr (is_std_vector<Vector> || is_static_vector<Vector> || is_inplace_vector<Vector>) {
     if (vector.empty()) [[unlikely]] {
       empty_error();
     }
   }
+  vector.pop_back();
+}
+
+// StackVector's pop_back has its refusal; the others' emptiness is a precondition.
+template <typename Vector>
+void pop_unchecked(Vector& vector) {
   vector.pop_back();
 }
 
@@ -239,7 +313,7 @@ auto& element(Vector& vector, std::size_t index) {
 }
 
 template <typename Vector>
-void insert_at(Vector& vector, std::size_t index, int value) {
+void insert_at(Vector& vector, std::size_t index, typename Vector::value_type value) {
   check_room(vector, 1);
   vector.insert(vector.begin() + static_cast<std::ptrdiff_t>(index), value);
 }
@@ -250,9 +324,9 @@ void erase_at(Vector& vector, std::size_t index) {
 }
 
 template <typename Vector>
-void assign_n(Vector& vector, std::size_t count, int value) {
+void assign_n(Vector& vector, std::size_t count, typename Vector::value_type value) {
   if constexpr (is_std_vector<Vector>) {
-    if (count > slots) [[unlikely]] {
+    if (count > limit_of<Vector>) [[unlikely]] {
       full_error();
     }
   }
@@ -274,14 +348,24 @@ void copy_assign(Vector& target, const Vector& source) {
   target = source;
 }
 
+template <typename Vector, typename T>
+void construct_from(Vector& vector, const T* first, const T* last) {
+  if constexpr (is_std_vector<Vector>) {
+    if (static_cast<std::size_t>(last - first) > limit_of<Vector>) [[unlikely]] {
+      full_error();
+    }
+  }
+  std::construct_at(&vector, first, last);
+}
+
 // Reserves std::vector's slots, then appends count copies of value.
 template <typename Vector, typename Value>
 void start(Vector& vector, std::size_t count, const Value& value) {
   if constexpr (is_std_vector<Vector>) {
-    vector.reserve(slots);
+    vector.reserve(limit_of<Vector>);
   }
   for (std::size_t i = 0; i < count; ++i) {
-    push(vector, value);
+    push(vector, static_cast<typename Vector::value_type>(value));
   }
 }
 
@@ -290,103 +374,138 @@ void count_items(benchmark::State& state, std::size_t per_iteration) {
                           static_cast<benchmark::IterationCount>(per_iteration));
 }
 
+// The element a loop writes at step i.
+template <typename Vector>
+typename Vector::value_type value_at(std::size_t i) {
+  return static_cast<typename Vector::value_type>(i);
+}
+
 // ---- int: push_back of every slot, then pop_back of every one
 
 template <typename Vector>
 void PushPop(benchmark::State& state) {
+  constexpr std::size_t n = limit_of<Vector>;
   alignas(page) Vector vector;
   start(vector, 0, 0);
   for (auto _ : state) {
     benchmark::DoNotOptimize(vector);
-    for (std::size_t i = 0; i < slots; ++i) {
-      push(vector, static_cast<int>(i));
+    for (std::size_t i = 0; i < n; ++i) {
+      push(vector, value_at<Vector>(i));
     }
     benchmark::DoNotOptimize(vector);
-    for (std::size_t i = 0; i < slots; ++i) {
+    for (std::size_t i = 0; i < n; ++i) {
       pop(vector);
     }
     benchmark::DoNotOptimize(vector);
   }
-  count_items(state, 2 * slots);
+  count_items(state, 2 * n);
+}
+
+// ---- push_back of every slot, then as many pops with no check of emptiness (inplace_vector's
+// precondition; StackVector's pop_back keeps its refusal): the pops may fold into one
+// subtraction
+
+template <typename Vector>
+void PopAll(benchmark::State& state) {
+  constexpr std::size_t n = limit_of<Vector>;
+  alignas(page) Vector vector;
+  start(vector, 0, 0);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(vector);
+    for (std::size_t i = 0; i < n; ++i) {
+      push(vector, value_at<Vector>(i));
+    }
+    benchmark::DoNotOptimize(vector);
+    for (std::size_t i = 0; i < n; ++i) {
+      pop_unchecked(vector);
+    }
+    benchmark::DoNotOptimize(vector);
+  }
+  count_items(state, 2 * n);
 }
 
 // ---- emplace_back of every slot, then clear
 
 template <typename Vector>
 void Emplace(benchmark::State& state) {
+  constexpr std::size_t n = limit_of<Vector>;
   alignas(page) Vector vector;
   start(vector, 0, 0);
   for (auto _ : state) {
     benchmark::DoNotOptimize(vector);
-    for (std::size_t i = 0; i < slots; ++i) {
-      emplace(vector, static_cast<int>(i));
+    for (std::size_t i = 0; i < n; ++i) {
+      emplace(vector, value_at<Vector>(i));
     }
     benchmark::DoNotOptimize(vector);
     clear(vector);
   }
-  count_items(state, slots);
+  count_items(state, n);
 }
 
 // ---- reads of every element, through `at` (checked) and operator[] (not)
 
 template <typename Vector>
 void AtRead(benchmark::State& state) {
+  constexpr std::size_t n = limit_of<Vector>;
   alignas(page) Vector vector;
-  start(vector, slots, 1);
+  start(vector, n, 1);
   for (auto _ : state) {
     benchmark::DoNotOptimize(vector);
     long sum = 0;
-    for (std::size_t i = 0; i < slots; ++i) {
+    for (std::size_t i = 0; i < n; ++i) {
       sum += at(vector, i);
     }
     benchmark::DoNotOptimize(sum);
   }
-  count_items(state, slots);
+  count_items(state, n);
 }
 
 template <typename Vector>
 void IndexRead(benchmark::State& state) {
+  constexpr std::size_t n = limit_of<Vector>;
   alignas(page) Vector vector;
-  start(vector, slots, 1);
+  start(vector, n, 1);
   for (auto _ : state) {
     benchmark::DoNotOptimize(vector);
     long sum = 0;
-    for (std::size_t i = 0; i < slots; ++i) {
+    for (std::size_t i = 0; i < n; ++i) {
       sum += element(vector, i);
     }
     benchmark::DoNotOptimize(sum);
   }
-  count_items(state, slots);
+  count_items(state, n);
 }
 
 // ---- writes to every element, through `at` and operator[]
 
 template <typename Vector>
 void AtWrite(benchmark::State& state) {
+  constexpr std::size_t n = limit_of<Vector>;
   alignas(page) Vector vector;
-  start(vector, slots, 1);
+  start(vector, n, 1);
   for (auto _ : state) {
     benchmark::DoNotOptimize(vector);
-    for (std::size_t i = 0; i < slots; ++i) {
-      at(vector, i) = static_cast<int>(i);
+    for (std::size_t i = 0; i < n; ++i) {
+      at(vector, i) = value_at<Vector>(i);
     }
     benchmark::DoNotOptimize(vector);
   }
-  count_items(state, slots);
+  count_items(state, n);
 }
 
 template <typename Vector>
 void IndexWrite(benchmark::State& state) {
+  constexpr std::size_t n = limit_of<Vector>;
   alignas(page) Vector vector;
-  start(vector, slots, 1);
+  start(vector, n, 1);
   for (auto _ : state) {
     benchmark::DoNotOptimize(vector);
-    for (std::size_t i = 0; i < slots; ++i) {
-      element(vector, i) = static_cast<int>(i);
+    for (std::size_t i = 0; i < n; ++i) {
+      element(vector, i) = value_at<Vector>(i);
     }
     benchmark::DoNotOptimize(vector);
   }
-  count_items(state, slots);
+  count_items(state, n);
 }
 
 // ---- insertion into a partly filled container, at each position in turn; pop_back keeps its
@@ -395,17 +514,19 @@ void IndexWrite(benchmark::State& state) {
 
 template <typename Vector>
 void Insert(benchmark::State& state) {
+  constexpr std::size_t n = limit_of<Vector>;
+  constexpr std::size_t live = std::min(partly, n / 2);
   alignas(page) Vector vector;
-  start(vector, partly, 1);
+  start(vector, live, 1);
   for (auto _ : state) {
     benchmark::DoNotOptimize(vector);
-    for (std::size_t i = 0; i < slots; ++i) {
-      insert_at(vector, i % partly, static_cast<int>(i));
+    for (std::size_t i = 0; i < n; ++i) {
+      insert_at(vector, i % live, value_at<Vector>(i));
       pop(vector);
     }
     benchmark::DoNotOptimize(vector);
   }
-  count_items(state, slots);
+  count_items(state, n);
 }
 
 // ---- erasure from a partly filled container, at each position in turn; push_back keeps its
@@ -413,44 +534,57 @@ void Insert(benchmark::State& state) {
 
 template <typename Vector>
 void Erase(benchmark::State& state) {
+  constexpr std::size_t n = limit_of<Vector>;
+  constexpr std::size_t live = std::min(partly, n / 2);
   alignas(page) Vector vector;
-  start(vector, partly, 1);
+  start(vector, live, 1);
   for (auto _ : state) {
     benchmark::DoNotOptimize(vector);
-    for (std::size_t i = 0; i < slots; ++i) {
-      erase_at(vector, i % partly);
-      push(vector, static_cast<int>(i));
+    for (std::size_t i = 0; i < n; ++i) {
+      erase_at(vector, i % live);
+      push(vector, value_at<Vector>(i));
     }
     benchmark::DoNotOptimize(vector);
   }
-  count_items(state, slots);
+  count_items(state, n);
 }
 
 // ---- assign(n, value) of a full container: half of it (the rest goes), then all of it (half
-// over live elements, half appended)
+// over live elements, half appended). The container sits where a local lands after one of 8
+// bytes, 8 past a 16-byte boundary when it needs no more alignment than that: a fill of aligned
+// vector stores is otherwise partly a fill of stores split across cache lines.
+
+template <typename Vector>
+struct AfterWord {
+  alignas(page) std::uint64_t word;
+  Vector vector;
+};
 
 template <typename Vector>
 void Assign(benchmark::State& state) {
-  alignas(page) Vector vector;
-  start(vector, slots, 1);
+  constexpr std::size_t n = limit_of<Vector>;
+  AfterWord<Vector> placed;
+  Vector& vector = placed.vector;
+  start(vector, n, 1);
   for (auto _ : state) {
     benchmark::DoNotOptimize(vector);
-    assign_n(vector, slots / 2, 2);
+    assign_n(vector, n / 2, 2);
     benchmark::DoNotOptimize(vector);
-    assign_n(vector, slots, 3);
+    assign_n(vector, n, 3);
     benchmark::DoNotOptimize(vector);
   }
-  count_items(state, slots + slots / 2);
+  count_items(state, n + n / 2);
 }
 
 // ---- swap of two full containers
 
 template <typename Vector>
 void Swap(benchmark::State& state) {
+  constexpr std::size_t n = limit_of<Vector>;
   alignas(page) Vector left;
   alignas(page) Vector right;
-  start(left, slots, 1);
-  start(right, slots, 2);
+  start(left, n, 1);
+  start(right, n, 2);
   for (auto _ : state) {
     benchmark::DoNotOptimize(left);
     benchmark::DoNotOptimize(right);
@@ -458,7 +592,36 @@ void Swap(benchmark::State& state) {
     benchmark::DoNotOptimize(left);
     benchmark::DoNotOptimize(right);
   }
-  count_items(state, slots);
+  count_items(state, n);
+}
+
+// ---- construction from a contiguous range of every slot's worth: an iterator pair of
+// pointers into an array
+
+template <typename Vector>
+void RangeConstruct(benchmark::State& state) {
+  using T = typename Vector::value_type;
+  constexpr std::size_t n = limit_of<Vector>;
+  alignas(page) std::array<T, n> source{};
+  std::fill(source.begin(), source.end(), T{1});
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(source);
+    // A union, so that the container's constructor is the only one that runs.
+    union Slot {
+      Slot() {}
+      ~Slot() {}
+      Slot(const Slot&) = delete;
+      Slot(Slot&&) = delete;
+      Slot& operator=(const Slot&) = delete;
+      Slot& operator=(Slot&&) = delete;
+      Vector vector;
+    };
+    alignas(page) Slot slot;
+    construct_from(slot.vector, source.data(), source.data() + n);
+    benchmark::DoNotOptimize(slot.vector);
+    std::destroy_at(&slot.vector);
+  }
+  count_items(state, n);
 }
 
 // ---- a copy of a container that holds three ints, as a new object and onto one that holds
@@ -622,9 +785,17 @@ void Print_Full(benchmark::State& state) {
 
 // ---- registration
 
+// Each benchmark's container size, for BENCH_SIZES.
+std::map<std::string, std::size_t>& sizes() {
+  static std::map<std::string, std::size_t> bytes;
+  return bytes;
+}
+
 // Registers one benchmark. Under callgrind its instructions, from before its setup to after its
 // teardown, go to a dump named after it; that part is the same for any number of passes.
-void add(const std::string& name, void (*loop)(benchmark::State&), long passes) {
+void add(const std::string& name, void (*loop)(benchmark::State&), long passes,
+         std::size_t bytes = 0) {
+  sizes()[name] = bytes;
   auto* const benchmark = benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& state) {
 #ifdef CALLGRIND_ZERO_STATS
     CALLGRIND_ZERO_STATS;
@@ -639,40 +810,69 @@ void add(const std::string& name, void (*loop)(benchmark::State&), long passes) 
   }
 }
 
-// Each loop for each container, named Loop_Container.
-template <typename Vector>
+// Each loop for each container, named Loop_Container; Container is each of the families above,
+// instantiated for the element type and capacity of the loop.
+template <template <typename, std::size_t> typename Container>
 void add_int(const std::string& container, long passes) {
-  add("PushPop_" + container, PushPop<Vector>, passes);
-  add("Emplace_" + container, Emplace<Vector>, passes);
-  add("AtRead_" + container, AtRead<Vector>, passes);
-  add("AtWrite_" + container, AtWrite<Vector>, passes);
-  add("IndexRead_" + container, IndexRead<Vector>, passes);
-  add("IndexWrite_" + container, IndexWrite<Vector>, passes);
-  add("Insert_" + container, Insert<Vector>, passes);
-  add("Erase_" + container, Erase<Vector>, passes);
-  add("Assign_" + container, Assign<Vector>, passes);
-  add("Swap_" + container, Swap<Vector>, passes);
-  add("Copy_" + container, Copy<Vector>, passes);
-  add("CopyAssign_" + container, CopyAssign<Vector>, passes);
+  using Ints = Container<int, slots>;
+  const auto ints = [&](const std::string& loop, void (*run)(benchmark::State&)) {
+    add(loop + "_" + container, run, passes, sizeof(Ints));
+  };
+  ints("PushPop", PushPop<Ints>);
+  ints("PopAll", PopAll<Ints>);
+  ints("Emplace", Emplace<Ints>);
+  ints("AtRead", AtRead<Ints>);
+  ints("AtWrite", AtWrite<Ints>);
+  ints("IndexRead", IndexRead<Ints>);
+  ints("IndexWrite", IndexWrite<Ints>);
+  ints("Insert", Insert<Ints>);
+  ints("Erase", Erase<Ints>);
+  ints("Assign", Assign<Ints>);
+  ints("Swap", Swap<Ints>);
+  ints("RangeConstruct", RangeConstruct<Ints>);
+  ints("Copy", Copy<Ints>);
+  ints("CopyAssign", CopyAssign<Ints>);
+  // Small containers: 64 ints swapped; and where inplace_vector's count is one byte (100
+  // shorts: a two-byte count could alias the elements) or one byte beside bytes.
+  using Ints64 = Container<int, 64>;
+  add("Swap64_" + container, Swap<Ints64>, passes, sizeof(Ints64));
+  using Shorts = Container<short, 100>;
+  using Bytes = Container<std::uint8_t, 255>;
+  add("PushPopShort_" + container, PushPop<Shorts>, passes, sizeof(Shorts));
+  add("EmplaceShort_" + container, Emplace<Shorts>, passes, sizeof(Shorts));
+  add("EraseShort_" + container, Erase<Shorts>, passes, sizeof(Shorts));
+  add("PushPopByte_" + container, PushPop<Bytes>, passes, sizeof(Bytes));
+  add("EmplaceByte_" + container, Emplace<Bytes>, passes, sizeof(Bytes));
+  add("EraseByte_" + container, Erase<Bytes>, passes, sizeof(Bytes));
 }
 
-template <typename Vector>
+// The raw string slots stand for the plain array.
+template <typename T, std::size_t N>
+using PlainOrStrings = std::conditional_t<std::is_same_v<T, std::string>, PlainStrings, PlainArray<T, N>>;
+
+template <template <typename, std::size_t> typename Container>
 void add_string(const std::string& container, long passes) {
-  add("StringPushPop_" + container, StringPushPop<Vector>, passes);
-  add("StringEmplace_" + container, StringEmplace<Vector>, passes);
-  add("StringPop_" + container, StringPop<Vector>, passes);
-  add("StringCopy_" + container, StringCopy<Vector>, passes);
+  using Strings = Container<std::string, slots>;
+  const auto strings = [&](const std::string& loop, void (*run)(benchmark::State&)) {
+    add(loop + "_" + container, run, passes, sizeof(Strings));
+  };
+  strings("StringPushPop", StringPushPop<Strings>);
+  strings("StringEmplace", StringEmplace<Strings>);
+  strings("StringPop", StringPop<Strings>);
+  strings("StringCopy", StringCopy<Strings>);
 }
 
 void add_all(long passes) {
-  add_int<Stack<int>>("StackVector", passes);
+  add_int<Stack>("StackVector", passes);
+  add_int<Inplace>("InplaceVector", passes);
   add_int<PlainArray>("PlainArray", passes);
-  add_int<std::vector<int>>("StdVector", passes);
-  add_int<Boost<int>>("StaticVector", passes);
-  add_string<Stack<std::string>>("StackVector", passes);
-  add_string<PlainStrings>("PlainArray", passes);
-  add_string<std::vector<std::string>>("StdVector", passes);
-  add_string<Boost<std::string>>("StaticVector", passes);
+  add_int<StdVector>("StdVector", passes);
+  add_int<Boost>("StaticVector", passes);
+  add_string<Stack>("StackVector", passes);
+  add_string<Inplace>("InplaceVector", passes);
+  add_string<PlainOrStrings>("PlainArray", passes);
+  add_string<StdVector>("StdVector", passes);
+  add_string<Boost>("StaticVector", passes);
   add("Construct_StackVector<6>", Construct_StackVector<6>, passes);
   add("Construct_StackVector<4096>", Construct_StackVector<4096>, passes);
   add("Construct_StackVector<1048576>", Construct_StackVector<1048576>, passes);
@@ -690,6 +890,14 @@ void add_all(long passes) {
 int main(int argc, char** argv) {
   const char* const passes = std::getenv("BENCH_PASSES");  // NOLINT(concurrency-mt-unsafe)
   add_all(passes != nullptr ? std::strtol(passes, nullptr, 10) : 0);
+  if (std::getenv("BENCH_SIZES") != nullptr) {  // NOLINT(concurrency-mt-unsafe)
+    for (const auto& [name, bytes] : sizes()) {
+      if (bytes != 0) {
+        std::cout << name << ' ' << bytes << '\n';
+      }
+    }
+    return 0;
+  }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
     return 1;
