@@ -31,7 +31,7 @@ bool aborts(int (*read)()) {
   return WIFSIGNALED(status);
 }
 
-TEST(CheckModes, AUsersInlineCodeTakesOneModeForTheProgram) {
+TEST(CheckModes, UsersInlineCodeHasOneMode) {
   EXPECT_EQ(aborts(holder_read_past_the_end_checked), aborts(holder_read_past_the_end_unchecked));
 }
 

@@ -160,12 +160,15 @@ std::vector<RangeForm<R>> range_forms() {
     forms.insert(forms.end(),
                  {
                      {"iterator-pair constructor", 4,
+                      // cppcheck-suppress constParameter ; the form's type takes any range
                       [](Small& /*vector*/, R& range) {
                         static_cast<void>(Small(range.begin(), range.end()));
                       }},
                      {"assign(first, last)", 4,
+                      // cppcheck-suppress constParameter ; as above
                       [](Small& vector, R& range) { vector.assign(range.begin(), range.end()); }},
                      {"insert(position, first, last)", 3,
+                      // cppcheck-suppress constParameter ; as above
                       [](Small& vector, R& range) {
                         vector.insert(vector.begin(), range.begin(), range.end());
                       }},

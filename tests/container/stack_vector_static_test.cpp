@@ -77,7 +77,7 @@ struct TriviallyMoveOnly {  // trivially copyable, and never copied
   TriviallyMoveOnly& operator=(const TriviallyMoveOnly&) = delete;
   TriviallyMoveOnly& operator=(TriviallyMoveOnly&&) = default;
   ~TriviallyMoveOnly() = default;
-  int value;
+  int value = 0;
 };
 // NOLINTEND(*-use-equals-default,cert-oop54-cpp,*-special-member-functions,*-noexcept-move-*)
 struct alignas(32) Aligned {
@@ -92,8 +92,9 @@ template <typename T>
 constexpr bool holds_nothing() {
   using None = testing_kinds::Tested<T, 0>;
   None none(0);
-  None other = none;
-  other = none;
+  const None copy = none;
+  None other;
+  other = copy;
   none.swap(other);
   swap(none, other);
   none.resize(0);
@@ -264,7 +265,7 @@ static_assert(three_way<testing_kinds::Tested<OnlyLess, 2>> &&
               !three_way<testing_kinds::Tested<Unordered, 2>>);
 
 // Element types for constant evaluation, beside int, Pair and Defaulted: one for each row of the
-// README's table of what each compiler can evaluate.
+// table in docs/container.md of what each compiler can evaluate.
 // NOLINTBEGIN(*-use-equals-default,*-special-member-functions,cert-oop54-cpp)
 struct SlowDefault {  // trivially copyable; its default constructor is constexpr, not noexcept
   constexpr SlowDefault() noexcept(false) : value(-1) {}
@@ -346,8 +347,8 @@ concept evaluates = requires {
   typename std::bool_constant<whole_interface_at_compile_time<T>()>;
 } && whole_interface_at_compile_time<T>();
 
-// The README's table. g++ constructs an element in any slot during constant evaluation; clang
-// only in one that holds an object already, so that T{} must be a constant expression, and it
+// docs/container.md's table. g++ constructs an element in any slot during constant evaluation;
+// clang only in one that holds an object already, so that T{} must be a constant expression, and it
 // cannot evaluate libstdc++ 12's std::string at all.
 #ifdef __clang__
 constexpr bool any_slot = false;
