@@ -4,9 +4,9 @@
 // itself; pop_back on an empty one gets the check that StackVector makes, and so does
 // inplace_vector's, whose emptiness is a precondition). All of them run the same loops, over int
 // and over short strings; a few run over 64 ints, 100 shorts or 255 bytes as well, where
-// inplace_vector's count is narrower than StackVector's size_t. Each container is handed whole to DoNotOptimize at
-// the start and end of every pass (and between its two halves), as if a caller had passed it
-// in and will read it back: inside the pass the compiler may keep whatever it can in
+// inplace_vector's count is narrower than StackVector's size_t. Each container is handed whole to
+// DoNotOptimize at the start and end of every pass (and between its two halves), as if a caller had
+// passed it in and will read it back: inside the pass the compiler may keep whatever it can in
 // registers, and it can do so for one container exactly when it can for the others.
 //
 // BENCH_SIZES=1 prints each benchmark's container size in bytes and runs nothing.
@@ -848,7 +848,8 @@ void add_int(const std::string& container, long passes) {
 
 // The raw string slots stand for the plain array.
 template <typename T, std::size_t N>
-using PlainOrStrings = std::conditional_t<std::is_same_v<T, std::string>, PlainStrings, PlainArray<T, N>>;
+using PlainOrStrings =
+    std::conditional_t<std::is_same_v<T, std::string>, PlainStrings, PlainArray<T, N>>;
 
 template <template <typename, std::size_t> typename Container>
 void add_string(const std::string& container, long passes) {
