@@ -556,7 +556,7 @@ void Erase(benchmark::State& state) {
 
 template <typename Vector>
 struct AfterWord {
-  alignas(page) std::uint64_t word;
+  alignas(page) std::uint64_t word = 0;
   Vector vector;
 };
 
