@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <forward_list>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <utility>
@@ -49,6 +50,33 @@ struct Case {
   std::vector<int> expected;  // the container after a run that did not throw
 };
 
+// Checks what a run that threw left, `after`, against the promise and what was there `before`.
+void expect_promise_kept(const Case& run, const std::vector<int>& before,
+                         const std::vector<int>& after) {
+  switch (run.promise) {
+    case Promise::nothing_changed:
+      EXPECT_EQ(after, before);
+      break;
+    case Promise::prefix_kept:
+      ASSERT_GE(after.size(), run.kept);
+      EXPECT_TRUE(
+          std::equal(before.begin(), before.begin() + static_cast<long>(run.kept), after.begin()))
+          << "an element before the insertion point changed";
+      break;
+    case Promise::appended_kept: {
+      ASSERT_GE(after.size(), before.size());
+      std::vector<int> model = before;
+      const std::vector<int> appended = numbers(after.size() - before.size());
+      model.insert(model.end(), appended.begin(), appended.end());
+      EXPECT_EQ(after, model);
+      break;
+    }
+    case Promise::valid:
+      EXPECT_LE(after.size(), capacity);
+      break;
+  }
+}
+
 // Runs operation(container, source) on fresh copies of both, with copy or move number k from
 // the call on throwing, for k = 0, 1, ... until a run completes, and checks each outcome.
 template <typename Operation>
@@ -73,28 +101,7 @@ void fail_each_copy(const Case& run, Operation operation) {
       EXPECT_EQ(after, run.expected);
       return;
     }
-    switch (run.promise) {
-      case Promise::nothing_changed:
-        EXPECT_EQ(after, before);
-        break;
-      case Promise::prefix_kept:
-        ASSERT_GE(after.size(), run.kept);
-        EXPECT_TRUE(
-            std::equal(before.begin(), before.begin() + static_cast<long>(run.kept), after.begin()))
-            << "an element before the insertion point changed";
-        break;
-      case Promise::appended_kept: {
-        ASSERT_GE(after.size(), before.size());
-        std::vector<int> model = before;
-        const std::vector<int> appended = numbers(after.size() - before.size());
-        model.insert(model.end(), appended.begin(), appended.end());
-        EXPECT_EQ(after, model);
-        break;
-      }
-      case Promise::valid:
-        EXPECT_LE(after.size(), capacity);
-        break;
-    }
+    expect_promise_kept(run, before, after);
   }
 }
 
@@ -349,6 +356,155 @@ TEST_F(Throwing, RefusalsComeBeforeAnyCopy) {
       EXPECT_EQ(kept.checked_value(), 7);
     }
   }
+}
+
+// ---- Iterators that throw: each of the source iterator's increments and dereferences fails in
+// turn, for every member that reads a range. Whatever fails, every element the container made
+// must be destroyed exactly once (Counted sees a leak, and an element built over while alive).
+
+struct IteratorFault {};
+
+// Counts the increments and dereferences of every faulty iterator, and throws on the one
+// numbered `fails_at`.
+struct Fault {
+  static inline long calls = 0;
+  static inline long fails_at = -1;
+  static void tick() {
+    if (calls++ == fails_at) {
+      throw IteratorFault{};
+    }
+  }
+};
+
+// Over an array of Counted; a forward iterator, or an input iterator that the container can
+// neither measure nor read twice.
+template <typename Category>
+class Faulty {
+ public:
+  using iterator_category = Category;
+  using iterator_concept = Category;
+  using value_type = Counted;
+  using difference_type = std::ptrdiff_t;
+  using reference = const Counted&;
+  using pointer = const Counted*;
+
+  Faulty() = default;
+  explicit Faulty(const Counted* position) : position_(position) {}
+
+  reference operator*() const {
+    Fault::tick();
+    return *position_;
+  }
+  Faulty& operator++() {
+    Fault::tick();
+    ++position_;
+    return *this;
+  }
+  // NOLINTNEXTLINE(cert-dcl21-cpp): a forward iterator's i++ is a copy of its own type
+  Faulty operator++(int) {
+    Faulty before = *this;
+    ++*this;
+    return before;
+  }
+  friend bool operator==(const Faulty& left, const Faulty& right) {
+    return left.position_ == right.position_;
+  }
+
+ private:
+  const Counted* position_ = nullptr;
+};
+static_assert(std::forward_iterator<Faulty<std::forward_iterator_tag>>);
+static_assert(std::input_iterator<Faulty<std::input_iterator_tag>> &&
+              !std::forward_iterator<Faulty<std::input_iterator_tag>>);
+
+// Runs operation(vector, first, last) over the run's source with its iterators' call number k
+// failing, for k = 0, 1, ... until a run completes, and checks each outcome.
+template <typename Category, typename Operation>
+void fail_each_iterator_call(const Case& run, Operation operation) {
+  const Source from = source<Counted>(run.sources);
+  for (long k = 0;; ++k) {
+    SCOPED_TRACE(testing::Message() << "iterator call " << k << " throws");
+    ASSERT_LT(k, 100) << "the operation throws on every run";
+    Vector vector = filled<Counted>(run.had);
+    const std::vector<int> before = contents(vector);
+    Fault::calls = 0;
+    Fault::fails_at = k;
+    bool threw = false;
+    try {
+      operation(vector, Faulty<Category>(from.data()), Faulty<Category>(from.data() + from.size()));
+    } catch (const IteratorFault&) {
+      threw = true;
+    }
+    Fault::fails_at = -1;
+    const std::vector<int> after = contents(vector);  // reads every element: all must be alive
+    expect_live<Counted>(vector, from);
+    if (!threw) {
+      EXPECT_EQ(after, run.expected);
+      break;
+    }
+    expect_promise_kept(run, before, after);
+  }
+}
+
+template <typename Category>
+void every_member_that_reads_a_range() {
+  // filled(2) holds 10 and 20; the source 100, 101, 102.
+  const std::vector<int> three{100, 101, 102};
+  const std::vector<int> inserted{10, 100, 101, 102, 20};
+  const std::vector<int> appended{10, 20, 100, 101, 102};
+  {
+    SCOPED_TRACE("constructor from an iterator pair");
+    fail_each_iterator_call<Category>(
+        {0, 3, Promise::valid, 0, three},
+        [](Vector& vector, auto first, auto last) { vector = Vector(first, last); });
+  }
+  {
+    SCOPED_TRACE("constructor from a range");
+    fail_each_iterator_call<Category>({0, 3, Promise::valid, 0, three},
+                                      [](Vector& vector, auto first, auto last) {
+                                        vector = Vector(sv::from_range, span(first, last));
+                                      });
+  }
+  {
+    SCOPED_TRACE("insert(position, first, last)");
+    fail_each_iterator_call<Category>({2, 3, Promise::prefix_kept, 2, inserted},
+                                      [](Vector& vector, auto first, auto last) {
+                                        vector.insert(vector.begin() + 1, first, last);
+                                      });
+  }
+  {
+    SCOPED_TRACE("insert_range");
+    fail_each_iterator_call<Category>({2, 3, Promise::prefix_kept, 2, inserted},
+                                      [](Vector& vector, auto first, auto last) {
+                                        vector.insert_range(vector.begin() + 1, span(first, last));
+                                      });
+  }
+  {
+    SCOPED_TRACE("append_range");
+    fail_each_iterator_call<Category>(
+        {2, 3, Promise::prefix_kept, 2, appended},
+        [](Vector& vector, auto first, auto last) { vector.append_range(span(first, last)); });
+  }
+  {
+    SCOPED_TRACE("assign(first, last)");
+    fail_each_iterator_call<Category>(
+        {2, 3, Promise::valid, 0, three},
+        [](Vector& vector, auto first, auto last) { vector.assign(first, last); });
+  }
+  {
+    SCOPED_TRACE("assign_range");
+    fail_each_iterator_call<Category>(
+        {2, 3, Promise::valid, 0, three},
+        [](Vector& vector, auto first, auto last) { vector.assign_range(span(first, last)); });
+  }
+}
+
+TEST_F(Throwing, ForwardIteratorsLeakNothing) {
+  every_member_that_reads_a_range<std::forward_iterator_tag>();
+}
+
+TEST_F(Throwing, InputIteratorsLeakNothing) {
+  every_member_that_reads_a_range<std::input_iterator_tag>();
 }
 
 }  // namespace
