@@ -380,9 +380,11 @@ typename Vector::value_type value_at(std::size_t i) {
   return static_cast<typename Vector::value_type>(i);
 }
 
-// ---- int: push_back of every slot, then pop_back of every one
+// ---- int: push_back of every slot, then pop_back of every one. Unchecked (PopAll), the pops
+// leave emptiness to the caller (inplace_vector's precondition; StackVector's pop_back keeps
+// its refusal), and may fold into one subtraction.
 
-template <typename Vector>
+template <typename Vector, bool Unchecked = false>
 void PushPop(benchmark::State& state) {
   constexpr std::size_t n = limit_of<Vector>;
   alignas(page) Vector vector;
@@ -394,30 +396,11 @@ void PushPop(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(vector);
     for (std::size_t i = 0; i < n; ++i) {
-      pop(vector);
-    }
-    benchmark::DoNotOptimize(vector);
-  }
-  count_items(state, 2 * n);
-}
-
-// ---- push_back of every slot, then as many pops with no check of emptiness (inplace_vector's
-// precondition; StackVector's pop_back keeps its refusal): the pops may fold into one
-// subtraction
-
-template <typename Vector>
-void PopAll(benchmark::State& state) {
-  constexpr std::size_t n = limit_of<Vector>;
-  alignas(page) Vector vector;
-  start(vector, 0, 0);
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(vector);
-    for (std::size_t i = 0; i < n; ++i) {
-      push(vector, value_at<Vector>(i));
-    }
-    benchmark::DoNotOptimize(vector);
-    for (std::size_t i = 0; i < n; ++i) {
-      pop_unchecked(vector);
+      if constexpr (Unchecked) {
+        pop_unchecked(vector);
+      } else {
+        pop(vector);
+      }
     }
     benchmark::DoNotOptimize(vector);
   }
@@ -819,7 +802,7 @@ void add_int(const std::string& container, long passes) {
     add(loop + "_" + container, run, passes, sizeof(Ints));
   };
   ints("PushPop", PushPop<Ints>);
-  ints("PopAll", PopAll<Ints>);
+  ints("PopAll", PushPop<Ints, true>);
   ints("Emplace", Emplace<Ints>);
   ints("AtRead", AtRead<Ints>);
   ints("AtWrite", AtWrite<Ints>);
